@@ -1,0 +1,47 @@
+#pragma once
+
+namespace juce
+{
+
+//==============================================================================
+/**
+    Where the facts that every saved state records come from: the clock, the host's
+    executable and the user who runs it.
+
+    The processor asks the system by default; tests hand it fixed facts instead.
+*/
+class SaveFacts
+{
+public:
+    virtual ~SaveFacts() = default;
+
+    /** Seconds since 1970-01-01 00:00:00 UTC, from the C library's clock. */
+    virtual std::time_t currentTime() const;
+
+    /** Full path of the host's executable. */
+    virtual String hostApplicationPath() const;
+
+    /** Login name of the user running the host, as UTF-8. */
+    virtual String loginName() const;
+
+    /** A time as UTC in the form 2026-03-14T09:26:53Z. */
+    static String formatUtcTime (std::time_t time);
+};
+
+//==============================================================================
+/** Makes printf-style number formatting on this thread use "." as the decimal point
+    whatever locale the host has chosen, for as long as the object lives.
+*/
+class ScopedCNumericLocale
+{
+public:
+    ScopedCNumericLocale();
+    ~ScopedCNumericLocale();
+
+private:
+    void* previous = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE (ScopedCNumericLocale)
+};
+
+} // namespace juce

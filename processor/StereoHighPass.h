@@ -1,0 +1,13 @@
+#pragma once
+
+/** First-order high-pass for two channels, in double precision:
+    y[n] = b0·x[n] + b1·x[n-1] + a1·y[n-1]. The processor sets the coefficients and runs it.
+*/
+struct StereoHighPass
+{
+    double b0 = 0.0;
+    double b1 = 0.0;
+    double a1 = 0.0;
+    double y1[2] = { 0.0, 0.0 };
+    double x1[2] = { 0.0, 0.0 };
+};

@@ -1,0 +1,167 @@
+#include "PluginProcessor.h"
+
+// The tilt's coefficient computation and its two signal paths. Every constant below is the
+// single-precision value that the design uses, written out in full; "f" marks arithmetic
+// that runs in single precision, and values are widened to double only where they feed
+// the double-precision filters.
+
+namespace
+{
+    // Rates outside this open interval (or NaN) keep the filters at the last accepted rate.
+    constexpr double lowestSampleRate = 999.0;
+    constexpr double highestSampleRate = 10000000001.0;
+
+    constexpr double nyquistFraction = 0.49900001287460327;     // 0.499f
+    constexpr double highPassTwoPi = 6.283185958862305;         // 6.283186f, not 2π
+
+    struct PeakBand
+    {
+        float gainFactor;
+        bool atNyquist;
+        double frequency;
+        double bandwidth;
+    };
+
+    constexpr PeakBand peakBands[] =
+    {
+        { 0.28999999165534973f,  true,  0.0,    0.03680000081658363 },
+        { 0.6000000238418579f,   true,  0.0,    0.041600000113248825 },
+        { 0.25f,                 false, 2000.0, 5.0 },
+        { -0.25f,                false, 200.0,  5.0 },
+        { -0.5899999737739563f,  false, 14.0,   4.400000095367432 }
+    };
+
+    constexpr float shelfGainFactor = 0.666700005531311f;
+    constexpr float lowShelfFrequency = 141.40000915527344f;
+    constexpr float highShelfFrequency = 2828.854248046875f;
+    constexpr float shelfQ = 0.3499999940395355f;
+    constexpr float outputGainFactor = 0.16666659712791443f;
+
+    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+
+    void runShelf (BrenmarkAudioProcessor::ShelfChain& chain, juce::dsp::AudioBlock<float>& channel)
+    {
+        chain.process (juce::dsp::ProcessContextReplacing<float> (channel));
+        chain.get<0>().snapToZero();
+    }
+}
+
+//==============================================================================
+bool BrenmarkAudioProcessor::isShelving() const
+{
+    return algoParam->getModeIndex() == 1;
+}
+
+void BrenmarkAudioProcessor::updateParameters()
+{
+    const double rate = getSampleRate();
+
+    if (rate > lowestSampleRate && rate < highestSampleRate)
+        validSampleRate = rate;
+
+    const double fs = validSampleRate;
+
+    // The tilt in dB, -30..+30.
+    const float g = (amountParam->get() - 0.5f) * 60.0f;
+
+    const double nyquistBand = fs * nyquistFraction;
+
+    for (int i = 0; i < numPeakFilters; ++i)
+    {
+        const auto& band = peakBands[i];
+        const float gain = g * band.gainFactor;
+        peakFilters[i]->setParameters (fs, (double) gain, band.atNyquist ? nyquistBand : band.frequency, band.bandwidth);
+    }
+
+    // High-pass corner from 0.0193 Hz (g = -30) to 34.81 Hz (g = +30), by the bilinear
+    // transform of s / (s + w) without pre-warping.
+    const float corner = expf (g * 0.125f - 0.20000000298023224f);
+    const double K = fs + fs;
+    const double w = (double) corner * highPassTwoPi;
+    const double n = 1.0 / (K + w);
+    highPass->b0 = n * K;
+    highPass->b1 = -highPass->b0;
+    highPass->a1 = (K - w) * n;
+
+    const float center = centerParam->get();
+    outputGain = (double) expf (((0.5f - center) * g) * outputGainFactor);
+
+    lowShelfLeft.reset();
+    lowShelfRight.reset();
+    highShelfLeft.reset();
+    highShelfRight.reset();
+
+    const float lowShelfDb = (-g) * shelfGainFactor;
+    lowShelfLeft.get<0>().coefficients = Coefficients::makeLowShelf (fs, lowShelfFrequency, shelfQ, juce::Decibels::decibelsToGain (lowShelfDb));
+    lowShelfRight.get<0>().coefficients = Coefficients::makeLowShelf (fs, lowShelfFrequency, shelfQ, juce::Decibels::decibelsToGain (lowShelfDb));
+
+    const float highShelfDb = g * shelfGainFactor;
+    highShelfLeft.get<0>().coefficients = Coefficients::makeHighShelf (fs, highShelfFrequency, shelfQ, juce::Decibels::decibelsToGain (highShelfDb));
+    highShelfRight.get<0>().coefficients = Coefficients::makeHighShelf (fs, highShelfFrequency, shelfQ, juce::Decibels::decibelsToGain (highShelfDb));
+
+    lowShelfLeft.reset();
+    lowShelfRight.reset();
+    highShelfLeft.reset();
+    highShelfRight.reset();
+}
+
+juce::AudioProcessorQuelvar::StereoSample BrenmarkAudioProcessor::processSample (float left, float right)
+{
+    double xL = (double) left;
+    double xR = (double) right;
+
+    if (isShelving())
+        return { (float) (outputGain * xL), (float) (outputGain * xR) };
+
+    for (auto* filter : peakFilters)
+        filter->process (xL, xR);
+
+    auto& hp = *highPass;
+    const double yL = (hp.b0 * xL + hp.b1 * hp.x1[0]) + hp.a1 * hp.y1[0];
+    hp.x1[0] = xL;
+    hp.y1[0] = yL;
+
+    const double yR = (hp.b0 * xR + hp.b1 * hp.x1[1]) + hp.a1 * hp.y1[1];
+    hp.x1[1] = xR;
+    hp.y1[1] = yR;
+
+    // A NaN from the host passes through as NaN, but must not stay in the filters' memory,
+    // or every later sample of that channel would be NaN as well.
+    if (! std::isfinite (yL))
+        forgetNonFiniteHistory (0);
+
+    if (! std::isfinite (yR))
+        forgetNonFiniteHistory (1);
+
+    return { (float) (outputGain * yL), (float) (outputGain * yR) };
+}
+
+void BrenmarkAudioProcessor::forgetNonFiniteHistory (int channel)
+{
+    for (auto* filter : peakFilters)
+        filter->clearHistory (channel);
+
+    highPass->x1[channel] = 0.0;
+    highPass->y1[channel] = 0.0;
+}
+
+void BrenmarkAudioProcessor::preprocessBlock (juce::AudioBuffer<float>& buffer, int)
+{
+    if (! isShelving() || buffer.getNumChannels() < 1)
+        return;
+
+    juce::dsp::AudioBlock<float> block (buffer);
+    auto left = block.getSingleChannelBlock (0);
+    const bool hasRight = block.getNumChannels() > 1;
+    auto right = hasRight ? block.getSingleChannelBlock (1) : left;
+
+    runShelf (lowShelfLeft, left);
+
+    if (hasRight)
+        runShelf (lowShelfRight, right);
+
+    runShelf (highShelfLeft, left);
+
+    if (hasRight)
+        runShelf (highShelfRight, right);
+}
