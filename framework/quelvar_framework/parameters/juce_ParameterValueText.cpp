@@ -58,6 +58,9 @@ std::string AudioParameterFloatQuelvar::durationToText (double seconds) const
 
 std::string AudioParameterFloatQuelvar::valueToText (float v) const
 {
+    // Hosts may switch the process to a locale with a decimal comma; the texts keep the point.
+    ScopedCNumericLocale cLocale;
+
     char labelText[labelBufferSize] = {};
     char text[textBufferSize] = {};
 
