@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 
 //==============================================================================
 BrenmarkAudioProcessor::BrenmarkAudioProcessor()
@@ -43,7 +44,7 @@ bool BrenmarkAudioProcessor::hasEditor() const                  { return true; }
 
 juce::AudioProcessorEditor* BrenmarkAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BrenmarkAudioProcessorEditor (*this);
 }
 
 bool BrenmarkAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
