@@ -22,6 +22,32 @@ namespace
 
         return String ((int64) rate);
     }
+
+    // Stored bytes come from anywhere. JUCE keeps a string's UTF-8 bytes as they are, and
+    // its character stepping trusts a lead byte's announced length, so a sequence cut off
+    // by the end of the text would step over the terminator. The bytes are therefore
+    // decoded here, code point by code point exactly as JUCE's reader decodes them, and
+    // handed on as well-formed text. The text ends at the first 0 byte.
+    String decodeStoredText (const char* bytes, size_t numBytes)
+    {
+        const std::string terminated (bytes, numBytes);
+        std::vector<juce_wchar> codePoints;
+        codePoints.reserve (numBytes + 1);
+
+        // A continuation byte is never 0, so decoding stops at the terminator at the latest.
+        for (CharPointer_UTF8 source (terminated.c_str());;)
+        {
+            const auto c = source.getAndAdvance();
+
+            if (c == 0)
+                break;
+
+            codePoints.push_back (c);
+        }
+
+        codePoints.push_back (0);
+        return String (CharPointer_UTF32 (codePoints.data()));
+    }
 }
 
 //==============================================================================
@@ -129,12 +155,7 @@ void AudioProcessorQuelvar::readState (const void* data, int sizeInBytes)
     if (textLength <= 0)
         return;
 
-    // Copied so that the decoder always finds a terminating zero, even after a cut-off
-    // multi-byte sequence at the end of the data.
-    std::string text (bytes + 8, (size_t) jmin (sizeInBytes - 8, (int) textLength));
-    text.resize (std::strlen (text.c_str()));
-
-    const auto xml = parseXML (String::fromUTF8 (text.c_str(), (int) text.size()));
+    const auto xml = parseXML (decodeStoredText (bytes + 8, (size_t) jmin (sizeInBytes - 8, (int) textLength)));
 
     // The tag is compared ignoring case, so "Settings" is accepted as well.
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (settingsTag))
