@@ -1,0 +1,143 @@
+#include "HostReport.h"
+
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+
+// The 32-bit module against this one: the i386 build of this host (BRENMARK_I386_HOST) loads
+// the i386 module of the same bundle and writes its report, which is compared here with the
+// report of the module this process loads. States saved by either module are loaded into the
+// other.
+
+using namespace host;
+
+namespace
+{
+    struct ChildRun
+    {
+        bool started = false;
+        int exitCode = -1;
+        std::string output;
+    };
+
+    ChildRun run (const juce::StringArray& arguments, int timeoutMs)
+    {
+        ChildRun result;
+        juce::ChildProcess child;
+
+        if (! child.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return result;
+
+        result.started = true;
+        result.output = child.readAllProcessOutput().toStdString();
+
+        if (child.waitForProcessToFinish (timeoutMs))
+            result.exitCode = (int) child.getExitCode();
+        else
+            child.kill();
+
+        return result;
+    }
+
+    /** How to start the i386 host: directly where the kernel runs 32-bit programs, otherwise
+        through qemu-i386.
+    */
+    juce::StringArray i386Launcher (const std::string& hostPath)
+    {
+        const auto direct = run ({ hostPath, "--probe" }, 60000);
+
+        if (direct.exitCode == 0 && direct.output.find ("vst3_test_host 32-bit") != std::string::npos)
+            return { hostPath };
+
+        return { "/usr/bin/qemu-i386", hostPath };
+    }
+}
+
+TEST (CrossArchitecture, I386ModuleMatchesThisModule)
+{
+   #if ! defined (__x86_64__)
+    GTEST_SKIP() << "the x86_64 suite runs this comparison";
+   #else
+    const char* i386Host = std::getenv ("BRENMARK_I386_HOST");
+
+    if (i386Host == nullptr || *i386Host == 0)
+        GTEST_SKIP() << "BRENMARK_I386_HOST is not set: it names the i386 build of vst3_test_host (scripts/test sets it)";
+
+    ASSERT_TRUE (juce::File (i386Host).existsAsFile()) << i386Host;
+
+    const auto launcher = i386Launcher (i386Host);
+    auto probeArguments = launcher;
+    probeArguments.add ("--probe");
+    const auto probe = run (probeArguments, 60000);
+    ASSERT_EQ (probe.exitCode, 0) << launcher.joinIntoString (" ") << ": " << probe.output;
+    ASSERT_NE (probe.output.find ("32-bit"), std::string::npos) << probe.output;
+
+    const auto directory = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                               .getNonexistentChildFile ("brenmark-cross-architecture", "");
+    ASSERT_TRUE (directory.createDirectory());
+    const juce::ScopeGuard removeDirectory { [&] { directory.deleteRecursively(); } };
+
+    // This module's report, and the state it saves, for the i386 module to load.
+    const auto own = makeReport (nullptr);
+    const auto ownStateFile = directory.getChildFile ("x86_64.state").getFullPathName().toStdString();
+    ASSERT_TRUE (writeFile (ownStateFile, own.savedState.data(), own.savedState.size()));
+
+    auto arguments = launcher;
+    arguments.addArray ({ "--dump", directory.getFullPathName(),
+                          "--bundle", juce::String (bundlePath()),
+                          "--load-state", juce::String (ownStateFile) });
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto i386Run = run (arguments, 1200000);
+    const auto seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    std::cout << "i386 report (" << arguments[0] << "): " << seconds << " s\n";
+
+    ASSERT_EQ (i386Run.exitCode, 0) << i386Run.output;
+
+    Report other;
+    ASSERT_TRUE (readReport (other, directory.getFullPathName().toStdString()));
+
+    // Identity, buses, parameters and every parameter text.
+    EXPECT_GT (own.identity.size(), 200u);
+    EXPECT_EQ (other.identity.size(), own.identity.size());
+
+    for (size_t i = 0; i < std::min (own.identity.size(), other.identity.size()); ++i)
+        EXPECT_EQ (other.identity[i], own.identity[i]);
+
+    // The same chunk for the same values, save facts aside.
+    EXPECT_EQ (other.normalisedState, own.normalisedState);
+
+    // Each module loads the other's state.
+    HostedPlugin reference;
+    ASSERT_TRUE (reference.setState (own.savedState));
+    const auto expectedValues = describeValues (reference);
+    EXPECT_EQ (other.loadedValues, expectedValues) << "the i386 module loading the x86_64 state";
+
+    HostedPlugin loadingOther;
+    ASSERT_TRUE (loadingOther.setState (other.savedState));
+    EXPECT_EQ (describeValues (loadingOther), expectedValues) << "this module loading the i386 state";
+
+    // Audio: the C library's transcendental functions may round differently in the last
+    // bit on the two architectures, which the filter coefficients carry into the output.
+    ASSERT_EQ (other.audio.size(), own.audio.size());
+    double largest = 0.0;
+    size_t where = 0;
+
+    for (size_t i = 0; i < own.audio.size(); ++i)
+    {
+        const double difference = std::abs ((double) own.audio[i] - (double) other.audio[i]);
+
+        if (! (difference <= largest))
+        {
+            largest = difference;
+            where = i;
+        }
+    }
+
+    std::cout << "largest i386/x86_64 audio difference: " << largest << " of full scale (at output sample " << where << " of " << own.audio.size() << ")\n";
+    EXPECT_LE (largest, 1.0e-6);
+   #endif
+}
