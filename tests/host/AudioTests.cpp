@@ -185,6 +185,8 @@ namespace
         double sampleRate;
     };
 
+    void PrintTo (const ResponseCase& r, std::ostream* stream)    { *stream << r.name; }
+
     std::string responseName (const ::testing::TestParamInfo<ResponseCase>& info)
     {
         return info.param.name;

@@ -86,9 +86,12 @@ TEST (CrossArchitecture, I386ModuleMatchesThisModule)
     ASSERT_TRUE (writeFile (ownStateFile, own.savedState.data(), own.savedState.size()));
 
     auto arguments = launcher;
-    arguments.addArray ({ "--dump", directory.getFullPathName(),
-                          "--bundle", juce::String (bundlePath()),
-                          "--load-state", juce::String (ownStateFile) });
+    arguments.addArray ({ "--dump", directory.getFullPathName(), "--load-state", juce::String (ownStateFile) });
+
+    // The same bundle when it holds both modules; a single-architecture bundle (such as an
+    // instrumented build's) leaves the i386 host with the bundle it was built for.
+    if (juce::File (bundlePath()).getChildFile ("Contents/i686-linux").isDirectory())
+        arguments.addArray ({ "--bundle", juce::String (bundlePath()) });
 
     const auto started = std::chrono::steady_clock::now();
     const auto i386Run = run (arguments, 1200000);

@@ -7,6 +7,7 @@
 
 #include "HostedPlugin.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct AudioCase
 
     static constexpr int maxBlockSize = 1024;
 };
+
+/** Names the case in test output. */
+inline void PrintTo (const AudioCase& c, std::ostream* stream)    { *stream << c.name; }
 
 using ChannelData = std::vector<std::vector<float>>;
 
