@@ -43,34 +43,6 @@ void StereoPeakFilter::setParameters (double sampleRate, double gainDb, double f
     a2 = 1.0 - alpha / A;
 }
 
-double StereoPeakFilter::processOne (double x, History& h, double c0, double c1, double c2, double d1, double d2)
-{
-    const double y = c0 * x + c1 * h.x1 + c2 * h.x2 - d1 * h.y1 - d2 * h.y2;
-
-    h.x2 = h.x1;
-    h.x1 = x;
-    h.y2 = h.y1;
-    h.y1 = y;
-
-    return y;
-}
-
-void StereoPeakFilter::process (double& left, double& right)
-{
-    if (! enabled)
-        return;
-
-    // The stored coefficients are kept as designed and normalised on every call.
-    const double c0 = b0 / a0;
-    const double c1 = b1 / a0;
-    const double c2 = b2 / a0;
-    const double d1 = a1 / a0;
-    const double d2 = a2 / a0;
-
-    left = processOne (left, leftHistory, c0, c1, c2, d1, d2);
-    right = processOne (right, rightHistory, c0, c1, c2, d1, d2);
-}
-
 void StereoPeakFilter::clearHistory (int channel)
 {
     (channel == 0 ? leftHistory : rightHistory) = History {};
