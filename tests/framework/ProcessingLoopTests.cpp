@@ -173,16 +173,16 @@ TEST (ProcessingLoopTest, StereoInputIsLimitedPerSide)
     struct Row { float left, right, expectedLeft, expectedRight; };
     const Row rows[] =
     {
-        { -25.0f,  -25.0f,  -25.0f,  -20.0f },
-        {  infinity,     infinity,     20.0f,   20.0f },
-        { -infinity,    -infinity,    -30.0f,  -20.0f },
-        {  quietNaN,     quietNaN,     quietNaN,     quietNaN },
-        { -30.0f,  -20.0f,  -30.0f,  -20.0f },
-        { -30.5f,  -20.5f,  -30.0f,  -20.0f },
-        {  20.0f,   20.0f,   20.0f,   20.0f },
-        {  20.5f,   21.0f,   20.0f,   20.0f },
-        {  0.25f,  -7.5f,    0.25f,  -7.5f },
-        { -0.0f,    1.0e-40f, -0.0f,  1.0e-40f },
+        { -25.0f,     -25.0f,     -25.0f,   -20.0f },
+        {  infinity,   infinity,   20.0f,    20.0f },
+        { -infinity,  -infinity,  -30.0f,   -20.0f },
+        {  quietNaN,   quietNaN,   quietNaN, quietNaN },
+        { -30.0f,     -20.0f,     -30.0f,   -20.0f },
+        { -30.5f,     -20.5f,     -30.0f,   -20.0f },
+        {  20.0f,      20.0f,      20.0f,    20.0f },
+        {  20.5f,      21.0f,      20.0f,    20.0f },
+        {  0.25f,     -7.5f,       0.25f,   -7.5f },
+        { -0.0f,       1.0e-40f,  -0.0f,     1.0e-40f },
     };
     const int n = (int) std::size (rows);
 

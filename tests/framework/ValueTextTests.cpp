@@ -196,6 +196,24 @@ TEST (ValueTextTest, TextsKeepTheDecimalPointUnderADecimalCommaLocale)
     EXPECT_EQ (hostView (*parameter).getText (0.99f, 4), "18.7 kHz");
 }
 
+TEST (ValueTextTest, RoundingFollowsThePrecisionOfEachStep)
+{
+    // Values whose text changes when a step is computed in the other precision.
+    const TextRow rows[] =
+    {
+        { QuelvarParameter::Percent,        0.0f,     1.0f, "%",  0.005f,    "0 %" },       // single gives 1 %
+        { QuelvarParameter::Percent,        0.0f,     1.0f, "%",  0.015f,    "1 %" },       // single gives 2 %
+        { QuelvarParameter::Plain,        -12.0f,    12.0f, "dB", 0.00625f,  "-11.9 dB" },  // double gives -11.8
+        { QuelvarParameter::Bipolar,      -20.0f,    20.0f, "%",  0.0125f,   "-20 %" },     // double gives -19
+        { QuelvarParameter::Bipolar,      -20.0f,    20.0f, "%",  0.0375f,   "-19 %" },     // double gives -18
+        { QuelvarParameter::LogFrequency,  20.0f, 20000.0f, "Hz", 0.289254f, "147 Hz" },    // double gives 148
+        { QuelvarParameter::Ratio,          1.0f,    20.0f, ":1", 0.365666f, "2.4:1" },     // double gives 2.3
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (makeFor (row)->valueToText (row.v), row.text) << "translation " << row.translation << " at " << row.v;
+}
+
 TEST (ValueTextTest, PercentSignsInTheUnitLabelArePrintedLiterally)
 {
     struct Row { int translation; float minimum, maximum; const char* unit; float v; const char* text; };
