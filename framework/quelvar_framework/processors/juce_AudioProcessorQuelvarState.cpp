@@ -48,6 +48,48 @@ namespace
         codePoints.push_back (0);
         return String (CharPointer_UTF32 (codePoints.data()));
     }
+
+    // String::getDoubleValue, made safe for exponents of any length: JUCE accumulates the
+    // exponent in an int, so more than nine significant exponent digits would overflow.
+    // Every such exponent lies far beyond the double range either way, so it is replaced
+    // by 999999999, which gives the same infinity or zero without the overflow.
+    double readStoredNumber (const String& text)
+    {
+        constexpr int maxExponentDigits = 9;
+
+        auto p = text.getCharPointer().findEndOfWhitespace();
+        int index = (int) text.getCharPointer().lengthUpTo (p);
+
+        auto skip = [&p, &index] { ++p; ++index; };
+
+        if (*p == '-' || *p == '+')
+            skip();
+
+        for (bool pointFound = false; p.isDigit() || (! pointFound && *p == '.'); skip())
+            pointFound = pointFound || *p == '.';
+
+        if (*p != 'e' && *p != 'E')
+            return text.getDoubleValue();
+
+        skip();
+
+        if (*p == '-' || *p == '+')
+            skip();
+
+        while (*p == '0')
+            skip();
+
+        const auto firstDigit = index;
+
+        while (p.isDigit())
+            skip();
+
+        if (index - firstDigit <= maxExponentDigits)
+            return text.getDoubleValue();
+
+        return (text.substring (0, firstDigit) + String (std::string (maxExponentDigits, '9')) + text.substring (index))
+                   .getDoubleValue();
+    }
 }
 
 //==============================================================================
@@ -165,7 +207,10 @@ void AudioProcessorQuelvar::readState (const void* data, int sizeInBytes)
     {
         if (auto* withID = dynamic_cast<AudioProcessorParameterWithID*> (parameter))
         {
-            const auto loaded = (float) xml->getDoubleAttribute (withID->getParameterID(), withID->getValue());
+            // The first attribute of that name; without one the parameter keeps its value.
+            const auto& id = withID->getParameterID();
+            const auto loaded = (float) (xml->hasAttribute (id) ? readStoredNumber (xml->getStringAttribute (id))
+                                                                : (double) withID->getValue());
             withID->setValue (std::min (1.0f, std::max (0.0f, loaded)));
         }
     }
