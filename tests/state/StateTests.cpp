@@ -310,7 +310,11 @@ TEST (StateLoad, ParameterValuesAreParsedAndLimited)
     const Case cases[] = {
         { "1.5", 1.0f }, { "-3", 0.0f }, { "abc", 0.0f }, { "", 0.0f }, { "nan", 0.0f }, { "NaN", 0.0f },
         { "inf", 1.0f }, { "INF", 1.0f }, { "-inf", 0.0f }, { "1e300", 1.0f }, { "  0.375", 0.375f },
-        { "0.12345", (float) 0.12345 }, { "0.3x", 0.3f }, { "1", 1.0f }, { "0", 0.0f }
+        { "0.12345", (float) 0.12345 }, { "0.3x", 0.3f }, { "1", 1.0f }, { "0", 0.0f },
+        { "1e400", 1.0f }, { "1e-400", 0.0f }, { "5e-0000000000001", 0.5f },
+        // Exponents too long for an int
+        { "1e12345678901", 1.0f }, { "1e-12345678901", 0.0f }, { "-2e99999999999999999999", 0.0f },
+        { "0.000e+77777777777777e", 1.0f }
     };
 
     for (const auto& c : cases)
@@ -529,17 +533,21 @@ TEST (StateLoad, MalformedUtf8IsReadSafely)
         expectAccepted (*p);
     }
 
-    const char* const rejected[] = {
-        "\xc3",                 // value cut off by the end of the data inside a sequence
-        "\xf0\x9f",
-        "abc\xff",
-        "abc\x80",              // a stray continuation byte reads as the end of the text
+    const auto open = header + "<settings amount=\"0.125\" comment=\"";
+    const auto withContent = header + "<settings amount=\"0.125\" comment=\"after\">";
+
+    const std::string rejected[] = {
+        open + "\xc3",                   // value cut off by the end of the data inside a sequence
+        open + "\xf0\x9f",
+        open + "abc\xff",
+        open + "abc\x80",                // a stray continuation byte reads as the end of the text
+        withContent + "t/" + std::string (32, '\xff'),
+        withContent + "<a>\xe2\x82",
     };
 
-    for (const auto* tail : rejected)
+    for (const auto& text : rejected)
     {
-        const auto text = header + "<settings amount=\"0.125\" comment=\"" + tail;
-        SCOPED_TRACE (juce::String::toHexString (tail, (int) std::strlen (tail)));
+        SCOPED_TRACE (juce::String::toHexString (text.data() + open.size() - 1, (int) (text.size() - open.size() + 1)));
 
         auto p = makeLoadedProcessor();
         load (*p, rawChunk (magic, (juce::uint32) text.size(), text));
@@ -791,4 +799,36 @@ TEST (StateLocale, NumbersUseAPointUnderADecimalCommaLocale)
     EXPECT_EQ (valueOf (p->amountParam), 0.375f);
     EXPECT_EQ (valueOf (p->centerParam), 0.0f);
     EXPECT_NE (savedText (*p).find (" amount=\"0.3750\" center=\"0.0000\" "), std::string::npos);
+}
+
+//==============================================================================
+// Writes the fuzzer's seed corpus: states as the plug-in saves them, and a few damaged
+// ones. Run once by hand with --gtest_also_run_disabled_tests --gtest_filter='*Seeds*'.
+TEST (StateFuzzCorpus, DISABLED_WriteSeeds)
+{
+    const auto folder = juce::File (BRENMARK_SOURCE_DIR).getChildFile ("tests/fuzz/corpus");
+    ASSERT_TRUE (folder.createDirectory());
+
+    auto write = [&] (const char* name, const MemoryBlock& data)
+    {
+        EXPECT_LT (data.getSize(), 1024u);
+        EXPECT_TRUE (folder.getChildFile (name).replaceWithData (data.getData(), data.getSize()));
+    };
+
+    auto plain = makeProcessor();
+    const auto workedExample = save (*plain);
+    write ("worked-example", workedExample);
+
+    auto carried = makeProcessor ({ workedExampleTime, String::fromUTF8 ("C:\\Users\\Zo\xc3\xab\\host.exe"), "musician" });
+    load (*carried, header + "<settings amount=\"0.1234\" center=\"1\" algo=\"0.25\" Amount=\"0.1\" "
+                             "comment=\"a&amp;b &quot;q&quot; &lt;t&gt; Zo&#235; &#128512;\"/>");
+    write ("carried-over", save (*carried));
+
+    const auto text = std::string (static_cast<const char*> (workedExample.getData()) + 8, workedExample.getSize() - 9);
+    write ("other-magic", rawChunk (magic + 1, (juce::uint32) text.size(), text + '\0'));
+    write ("short-length", rawChunk (magic, (juce::uint32) text.find (" daw="), text + '\0'));
+    write ("long-length", rawChunk (magic, (juce::uint32) text.size() + 100, text));
+    write ("upper-case-tag-and-children",
+           chunk (R"(<SETTINGS amount="nan" center="inf" algo=" -3"><child a="1"/>text</SETTINGS>)"));
+    write ("cut-utf8-sequence", rawChunk (magic, (juce::uint32) text.size() + 2, text + "\xf0\x9f"));
 }
