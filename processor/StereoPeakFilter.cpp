@@ -43,7 +43,11 @@ void StereoPeakFilter::setParameters (double sampleRate, double gainDb, double f
     a2 = 1.0 - alpha / A;
 }
 
-void StereoPeakFilter::clearHistory (int channel)
+void StereoPeakFilter::forgetNonFiniteHistory (int channel)
 {
-    (channel == 0 ? leftHistory : rightHistory) = History {};
+    auto& history = channel == 0 ? leftHistory : rightHistory;
+
+    if (! (std::isfinite (history.x1) && std::isfinite (history.x2)
+           && std::isfinite (history.y1) && std::isfinite (history.y2)))
+        history = History {};
 }

@@ -37,8 +37,10 @@ public:
         right = processOne (right, rightHistory, c0, c1, c2, d1, d2);
     }
 
-    /** Forgets the past of one channel (0 left, 1 right). */
-    void clearHistory (int channel);
+    /** Forgets the past of one channel (0 left, 1 right) when it holds a value that is not
+        finite, so that a NaN from the host cannot stay in the filter for good.
+    */
+    void forgetNonFiniteHistory (int channel);
 
     bool isEnabled() const noexcept         { return enabled; }
     const History& getHistory (int channel) const noexcept   { return channel == 0 ? leftHistory : rightHistory; }

@@ -138,11 +138,16 @@ juce::AudioProcessorQuelvar::StereoSample BrenmarkAudioProcessor::processSample 
 
 void BrenmarkAudioProcessor::forgetNonFiniteHistory (int channel)
 {
+    // Only what the NaN reached is cleared: a disabled filter keeps its past for when it
+    // is enabled again.
     for (auto* filter : peakFilters)
-        filter->clearHistory (channel);
+        filter->forgetNonFiniteHistory (channel);
 
-    highPass->x1[channel] = 0.0;
-    highPass->y1[channel] = 0.0;
+    if (! (std::isfinite (highPass->x1[channel]) && std::isfinite (highPass->y1[channel])))
+    {
+        highPass->x1[channel] = 0.0;
+        highPass->y1[channel] = 0.0;
+    }
 }
 
 void BrenmarkAudioProcessor::preprocessBlock (juce::AudioBuffer<float>& buffer, int)

@@ -326,3 +326,27 @@ TEST (StereoPeakFilterTest, DisabledFilterResumesFromItsOldHistories)
         ASSERT_EQ (r, rr) << i;
     }
 }
+
+// After a NaN only the channel whose past it reached is cleared; a finite past, such as
+// that of a filter disabled while the NaN went by, is kept.
+TEST (StereoPeakFilterTest, ForgetsOnlyANonFinitePast)
+{
+    StereoPeakFilter filter;
+    filter.setParameters (48000.0, 6.0, 1000.0, 1.0);
+
+    double l = 0.5, r = std::numeric_limits<double>::quiet_NaN();
+    filter.process (l, r);
+
+    const auto leftBefore = filter.getHistory (0);
+    filter.forgetNonFiniteHistory (0);
+    filter.forgetNonFiniteHistory (1);
+
+    EXPECT_EQ (filter.getHistory (0).x1, leftBefore.x1);
+    EXPECT_EQ (filter.getHistory (0).y1, leftBefore.y1);
+
+    const auto& right = filter.getHistory (1);
+    EXPECT_EQ (right.x1, 0.0);
+    EXPECT_EQ (right.x2, 0.0);
+    EXPECT_EQ (right.y1, 0.0);
+    EXPECT_EQ (right.y2, 0.0);
+}
