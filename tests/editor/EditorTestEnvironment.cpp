@@ -47,13 +47,12 @@ namespace
                 intern (display, name, 0);
         }
 
+        // The library stays loaded: unloading it would strand Xlib's process-wide caches,
+        // which the leak checker then reports.
         ~WindowManagerAtoms()
         {
             if (display != nullptr)
                 closeDisplay (display);
-
-            if (library != nullptr)
-                dlclose (library);
         }
 
     private:
