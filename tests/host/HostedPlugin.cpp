@@ -4,7 +4,7 @@
 #include <pluginterfaces/vst/ivstmessage.h>
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
-#include <public.sdk/source/vst/utility/stringconvert.h>
+#include <public.sdk/source/common/commonstringconvert.h>
 
 #include <sys/utsname.h>
 #include <cstring>
@@ -96,7 +96,7 @@ std::string moduleBinaryPath()
 
 std::string toUtf8 (const Vst::TChar* text)
 {
-    return VST3::StringConvert::convert (std::u16string (reinterpret_cast<const char16_t*> (text)));
+    return Steinberg::StringConvert::convert (std::u16string (reinterpret_cast<const char16_t*> (text)));
 }
 
 //==============================================================================
