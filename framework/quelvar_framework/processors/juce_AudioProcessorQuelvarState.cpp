@@ -49,6 +49,37 @@ namespace
         return String (CharPointer_UTF32 (codePoints.data()));
     }
 
+    // JUCE's XML reader loops forever on a processing instruction followed by text inside
+    // an element, also inside an entity's replacement text. A saved state holds no
+    // processing instruction after its XML declaration; a text that has one after its
+    // prolog is treated as unreadable.
+    bool hasUnreadableMarkup (const String& text)
+    {
+        auto p = text.getCharPointer();
+
+        // The prolog: the XML declaration, other processing instructions and comments.
+        for (;;)
+        {
+            p.incrementToEndOfWhitespace();
+
+            const auto isInstruction = p.compareUpTo (CharPointer_ASCII ("<?"), 2) == 0;
+
+            if (! isInstruction && p.compareUpTo (CharPointer_ASCII ("<!--"), 4) != 0)
+                break;
+
+            p += isInstruction ? 2 : 4;
+            const auto* const closing = isInstruction ? "?>" : "-->";
+            const auto end = p.indexOf (CharPointer_ASCII (closing));
+
+            if (end < 0)
+                return false;   // unterminated: the reader finds no element
+
+            p += end + (int) std::strlen (closing);
+        }
+
+        return p.indexOf (CharPointer_ASCII ("<?")) >= 0;
+    }
+
     // String::getDoubleValue, made safe for exponents of any length: JUCE accumulates the
     // exponent in an int, so more than nine significant exponent digits would overflow.
     // Every such exponent lies far beyond the double range either way, so it is replaced
@@ -197,7 +228,12 @@ void AudioProcessorQuelvar::readState (const void* data, int sizeInBytes)
     if (textLength <= 0)
         return;
 
-    const auto xml = parseXML (decodeStoredText (bytes + 8, (size_t) jmin (sizeInBytes - 8, (int) textLength)));
+    const auto text = decodeStoredText (bytes + 8, (size_t) jmin (sizeInBytes - 8, (int) textLength));
+
+    if (hasUnreadableMarkup (text))
+        return;
+
+    const auto xml = parseXML (text);
 
     // The tag is compared ignoring case, so "Settings" is accepted as well.
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (settingsTag))
