@@ -452,6 +452,11 @@ TEST (StateLoad, MalformedChunksChangeNothing)
         { "unmatched tags",            chunk (header + "<settings amount=\"0.125\"><a></settings>") },
         { "cut before the tag name",   rawChunk (magic, (juce::uint32) header.size() + 1, good + '\0') },
         { "text cut to the header",    rawChunk (magic, 5, good + '\0') },
+        // JUCE's reader would never return from these two.
+        { "instruction and text inside the element",
+          chunk (header + "<settings amount=\"0.125\" comment=\"after\"><?x?>text</settings>") },
+        { "entity expanding to such content",
+          chunk (R"(<!DOCTYPE s [<!ENTITY e "<a><?x?>t</a>">]><settings amount="0.125" comment="after">&e;</settings>)") },
     };
 
     for (const auto& [name, data] : cases)
@@ -592,6 +597,8 @@ TEST (StateLoad, StatesWithoutHeaderOrWithOtherQuotesAreRead)
         R"(<settings amount="0.125" comment="after"/>)",
         R"(<settings amount='0.125' comment='after'/>)",
         "\n<?xml version=\"1.0\"?>\n<settings\n  amount = \"0.125\"\n  comment=\"after\" />\n",
+        R"(<?xml version="1.0"?> <?style a?><!-- <?b?> --> <settings amount="0.125" comment="after"><!-- c --></settings>)",
+        R"(<!DOCTYPE s [<!ENTITY v "0.125">]><settings amount="&v;" comment="after"/>)",
     };
 
     for (const auto& text : texts)
