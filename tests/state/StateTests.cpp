@@ -14,11 +14,11 @@ namespace
 //==============================================================================
 // Save facts and processors
 
-constexpr std::time_t workedExampleTime = 1773480413;   // 2026-03-14T09:26:53Z
+constexpr juce::int64 workedExampleTime = 1773480413;   // 2026-03-14T09:26:53Z
 
 struct Facts
 {
-    std::time_t time;
+    juce::int64 time;
     String hostPath;
     String login;
 };
@@ -28,7 +28,7 @@ class FixedSaveFacts final : public juce::SaveFacts
 public:
     explicit FixedSaveFacts (Facts f) : facts (std::move (f)) {}
 
-    std::time_t currentTime() const override            { return facts.time; }
+    juce::int64 currentTime() const override            { return facts.time; }
     String hostApplicationPath() const override         { return facts.hostPath; }
     String loginName() const override                   { return facts.login; }
 
@@ -452,6 +452,11 @@ TEST (StateLoad, MalformedChunksChangeNothing)
         { "unmatched tags",            chunk (header + "<settings amount=\"0.125\"><a></settings>") },
         { "cut before the tag name",   rawChunk (magic, (juce::uint32) header.size() + 1, good + '\0') },
         { "text cut to the header",    rawChunk (magic, 5, good + '\0') },
+        // JUCE's reader steps past a character reference that the end of the text cuts off.
+        { "text ends in a hex character reference",
+          rawChunk (magic, (juce::uint32) (header.size() + 23), header + "<settings>text &#x12841;</settings>") },
+        { "text ends in a decimal character reference",
+          rawChunk (magic, (juce::uint32) (header.size() + 22), header + "<settings>text &#12841;</settings>") },
         // JUCE's reader would never return from these two.
         { "instruction and text inside the element",
           chunk (header + "<settings amount=\"0.125\" comment=\"after\"><?x?>text</settings>") },
@@ -718,12 +723,14 @@ TEST (DefaultSaveFacts, LoginNameIsTheEffectiveUsersName)
 
 TEST (DefaultSaveFacts, FormatsUtcTime)
 {
-    const std::pair<std::time_t, String> cases[] = {
+    const std::pair<juce::int64, String> cases[] = {
         { 0, "1970-01-01T00:00:00Z" },
         { workedExampleTime, "2026-03-14T09:26:53Z" },
         { 951782400, "2000-02-29T00:00:00Z" },
         { -1, "1969-12-31T23:59:59Z" },
         { 2147483647, "2038-01-19T03:14:07Z" },
+        { 2147483648, "2038-01-19T03:14:08Z" },
+        { 4102444800, "2100-01-01T00:00:00Z" },
     };
 
     for (const auto& [time, expected] : cases)

@@ -233,7 +233,10 @@ void AudioProcessorQuelvar::readState (const void* data, int sizeInBytes)
     if (hasUnreadableMarkup (text))
         return;
 
-    const auto xml = parseXML (text);
+    // JUCE's reader steps one character past a numeric character reference that the text
+    // cuts off ("&#x12"), which at the very end is past the terminator. Trailing white space
+    // after the document changes nothing for the reader and keeps that step inside the text.
+    const auto xml = parseXML (text + "\n\n");
 
     // The tag is compared ignoring case, so "Settings" is accepted as well.
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (settingsTag))
