@@ -25,5 +25,6 @@
 
 #include "parameters/juce_QuelvarNumbers.h"
 #include "parameters/juce_AudioParameterFloatQuelvar.h"
+#include "processors/juce_UtcClock.h"
 #include "processors/juce_SaveFacts.h"
 #include "processors/juce_AudioProcessorQuelvar.h"

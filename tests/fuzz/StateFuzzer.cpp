@@ -11,7 +11,7 @@ namespace
 {
     struct FixedSaveFacts final : public juce::SaveFacts
     {
-        std::time_t currentTime() const override         { return 1773480413; }
+        juce::int64 currentTime() const override         { return 1773480413; }
         juce::String hostApplicationPath() const override { return "/opt/Vendor/Host/bin/host"; }
         juce::String loginName() const override          { return "fuzz"; }
     };

@@ -5,9 +5,9 @@
 namespace juce
 {
 
-std::time_t SaveFacts::currentTime() const
+int64 SaveFacts::currentTime() const
 {
-    return std::time (nullptr);
+    return quelvar::utcClockNow();
 }
 
 String SaveFacts::hostApplicationPath() const
@@ -35,14 +35,10 @@ String SaveFacts::loginName() const
     return {};
 }
 
-String SaveFacts::formatUtcTime (std::time_t time)
+String SaveFacts::formatUtcTime (int64 secondsSinceEpoch)
 {
     char text[30] = {};
-    std::tm utc {};
-
-    if (gmtime_r (&time, &utc) != nullptr)
-        std::strftime (text, sizeof (text), "%FT%TZ", &utc);
-
+    quelvar::formatUtcClock (secondsSinceEpoch, text, sizeof (text));
     return text;
 }
 

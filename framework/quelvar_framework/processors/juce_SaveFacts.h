@@ -16,7 +16,7 @@ public:
     virtual ~SaveFacts() = default;
 
     /** Seconds since 1970-01-01 00:00:00 UTC, from the C library's clock. */
-    virtual std::time_t currentTime() const;
+    virtual int64 currentTime() const;
 
     /** Full path of the host's executable. */
     virtual String hostApplicationPath() const;
@@ -25,7 +25,7 @@ public:
     virtual String loginName() const;
 
     /** A time as UTC in the form 2026-03-14T09:26:53Z. */
-    static String formatUtcTime (std::time_t time);
+    static String formatUtcTime (int64 secondsSinceEpoch);
 };
 
 //==============================================================================
