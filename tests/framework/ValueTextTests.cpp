@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ScopedDecimalCommaLocale.h"
+
 #include "ParameterMaking.h"
 
 #include <cfloat>
@@ -136,41 +138,6 @@ namespace
         for (const auto& row : durationTable)
             EXPECT_EQ (parameter->durationToText (row.seconds), row.text) << row.seconds << " seconds";
     }
-
-    //==============================================================================
-    /** Switches LC_NUMERIC to a locale with a decimal comma while it lives, if one is installed. */
-    class ScopedDecimalCommaLocale
-    {
-    public:
-        ScopedDecimalCommaLocale()
-        {
-            previous = std::setlocale (LC_NUMERIC, nullptr);
-
-            for (auto* name : { "de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "fr_FR" })
-            {
-                if (std::setlocale (LC_NUMERIC, name) != nullptr)
-                {
-                    if (std::string (std::localeconv()->decimal_point) == ",")
-                    {
-                        active = name;
-                        return;
-                    }
-
-                    std::setlocale (LC_NUMERIC, previous.c_str());
-                }
-            }
-        }
-
-        ~ScopedDecimalCommaLocale()
-        {
-            std::setlocale (LC_NUMERIC, previous.c_str());
-        }
-
-        std::string active;
-
-    private:
-        std::string previous;
-    };
 }
 
 //==============================================================================
