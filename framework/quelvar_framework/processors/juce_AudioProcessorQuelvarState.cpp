@@ -49,6 +49,44 @@ namespace
         return String (CharPointer_UTF32 (codePoints.data()));
     }
 
+    // JUCE's XML reader steps past the end of the text it reads when a character reference
+    // is cut off there ("&#x12" at the end of an entity's replacement text, or of the
+    // whole text). Well-formed XML has no such thing, and a saved state only holds the
+    // writer's own references, so a text with any "&" that does not begin a complete
+    // reference (&name; &#digits; &#xhex;) is treated as unreadable.
+    bool hasMalformedReference (const String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            if (p.getAndAdvance() != '&')
+                continue;
+
+            int length = 0;
+
+            if (*p == '#')
+            {
+                ++p;
+                const bool hex = *p == 'x' || *p == 'X';
+
+                if (hex)
+                    ++p;
+
+                for (; hex ? CharacterFunctions::getHexDigitValue (*p) >= 0 : p.isDigit(); ++p)
+                    ++length;
+            }
+            else
+            {
+                for (; p.isLetterOrDigit() || *p == '_' || *p == ':' || *p == '-' || *p == '.' || *p >= 0x80; ++p)
+                    ++length;
+            }
+
+            if (length == 0 || *p != ';')
+                return true;
+        }
+
+        return false;
+    }
+
     // JUCE's XML reader loops forever on a processing instruction followed by text inside
     // an element, also inside an entity's replacement text. A saved state holds no
     // processing instruction after its XML declaration; a text that has one after its
@@ -230,13 +268,10 @@ void AudioProcessorQuelvar::readState (const void* data, int sizeInBytes)
 
     const auto text = decodeStoredText (bytes + 8, (size_t) jmin (sizeInBytes - 8, (int) textLength));
 
-    if (hasUnreadableMarkup (text))
+    if (hasUnreadableMarkup (text) || hasMalformedReference (text))
         return;
 
-    // JUCE's reader steps one character past a numeric character reference that the text
-    // cuts off ("&#x12"), which at the very end is past the terminator. Trailing white space
-    // after the document changes nothing for the reader and keeps that step inside the text.
-    const auto xml = parseXML (text + "\n\n");
+    const auto xml = parseXML (text);
 
     // The tag is compared ignoring case, so "Settings" is accepted as well.
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (settingsTag))
