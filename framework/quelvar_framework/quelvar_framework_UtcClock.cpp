@@ -6,7 +6,6 @@
 #include "processors/juce_UtcClock.h"
 
 #include <ctime>
-#include <limits>
 
 namespace juce::quelvar
 {

@@ -1,4 +1,3 @@
-#include <locale.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -40,28 +39,6 @@ String SaveFacts::formatUtcTime (int64 secondsSinceEpoch)
     char text[30] = {};
     quelvar::formatUtcClock (secondsSinceEpoch, text, sizeof (text));
     return text;
-}
-
-//==============================================================================
-namespace
-{
-    locale_t cNumericLocale()
-    {
-        static const locale_t locale = newlocale (LC_NUMERIC_MASK, "C", (locale_t) nullptr);
-        return locale;
-    }
-}
-
-ScopedCNumericLocale::ScopedCNumericLocale()
-{
-    if (auto locale = cNumericLocale(); locale != (locale_t) nullptr)
-        previous = uselocale (locale);
-}
-
-ScopedCNumericLocale::~ScopedCNumericLocale()
-{
-    if (previous != nullptr)
-        uselocale ((locale_t) previous);
 }
 
 } // namespace juce
