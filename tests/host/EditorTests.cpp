@@ -75,11 +75,17 @@ TEST_F (EditorView, OpensInAnX11WindowAndClosesCleanlySeveralTimes)
         // JUCE hooks its X11 connection and message queue into the host's run loop.
         EXPECT_GT (frame->getNumEventHandlers(), 0);
 
-        frame->runFor (std::chrono::milliseconds (500));
-
-        const auto image = frame->grabWindow();
+        // On an idle machine the first paint arrives within a few hundred milliseconds; under
+        // the sanitizers on a busy machine it can take seconds.
+        juce::Image image;
+        const auto painted = frame->runUntil ([&]
+                                              {
+                                                  image = frame->grabWindow();
+                                                  return image.isValid() && showsThePlugin (image);
+                                              },
+                                              std::chrono::seconds (30));
         ASSERT_TRUE (image.isValid());
-        EXPECT_TRUE (showsThePlugin (image));
+        EXPECT_TRUE (painted) << "the view did not paint its window";
 
         if (const char* path = std::getenv ("BRENMARK_SCREENSHOT"); path != nullptr && round == 0)
         {

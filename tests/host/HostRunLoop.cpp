@@ -141,6 +141,21 @@ void EditorHost::runFor (std::chrono::milliseconds duration)
     }
 }
 
+bool EditorHost::runUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+{
+    const auto end = Clock::now() + timeout;
+
+    while (! condition())
+    {
+        if (Clock::now() >= end)
+            return false;
+
+        runFor (std::chrono::milliseconds (20));
+    }
+
+    return true;
+}
+
 juce::Image EditorHost::grabWindow()
 {
     XSync (display, False);

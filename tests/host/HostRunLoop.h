@@ -9,6 +9,7 @@
 #include <pluginterfaces/gui/iplugview.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
 
     /** Runs the loop for that long: calls the handlers of readable descriptors and due timers. */
     void runFor (std::chrono::milliseconds duration);
+
+    /** Runs the loop until the condition holds (checked every few milliseconds) or the time is
+        up; returns whether it held. A loaded machine may need far longer than an idle one. */
+    bool runUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 
     /** The window's pixels as the X server holds them (the embedded view's included). */
     juce::Image grabWindow();
