@@ -20,18 +20,11 @@ namespace
 BrenmarkAudioProcessorEditor::BrenmarkAudioProcessorEditor (BrenmarkAudioProcessor& p)
     : AudioProcessorEditor (p), processorRef (p)
 {
-    const std::pair<ParameterSlider*, juce::AudioParameterFloatQuelvar*> knobs[] =
+    for (auto& knob : getKnobs())
     {
-        { &amountSlider, processorRef.amountParam },
-        { &centerSlider, processorRef.centerParam },
-        { &algoSlider,   processorRef.algoParam }
-    };
-
-    for (auto [knob, parameter] : knobs)
-    {
-        knob->Assign (parameter, juce::Slider::RotaryVerticalDrag);
-        knob->addListener (this);
-        addAndMakeVisible (*knob);
+        knob.slider.Assign (knob.parameter, juce::Slider::RotaryVerticalDrag);
+        knob.slider.addListener (this);
+        addAndMakeVisible (knob.slider);
     }
 
     setLookAndFeel (&editorLookAndFeel);
@@ -58,15 +51,8 @@ void BrenmarkAudioProcessorEditor::paint (juce::Graphics& g)
     g.setColour (juce::Colour (0xffe0e0e0));
     g.setFont ((float) labelFontHeight);
 
-    const std::pair<const juce::Component*, const char*> labels[] =
-    {
-        { &amountSlider, "Amount" },
-        { &centerSlider, "Center" },
-        { &algoSlider,   "Algorithm" }
-    };
-
-    for (auto [knob, text] : labels)
-        g.drawFittedText (text, getLabelBounds (*knob), juce::Justification::centred, 1, 0.0f);
+    for (auto& knob : getKnobs())
+        g.drawFittedText (knob.label, getLabelBounds (knob.slider), juce::Justification::centred, 1, 0.0f);
 
     g.setColour (juce::Colour (0xff000000));
     g.fillRect (0, 0, width, labelFontHeight + 11);
@@ -94,6 +80,13 @@ void BrenmarkAudioProcessorEditor::resized()
     algoSlider.setBounds (width - sideMargin - 80, 130, 70, 70);
 }
 
+std::array<BrenmarkAudioProcessorEditor::Knob, 3> BrenmarkAudioProcessorEditor::getKnobs()
+{
+    return { { { amountSlider, processorRef.amountParam, "Amount" },
+               { centerSlider, processorRef.centerParam, "Center" },
+               { algoSlider,   processorRef.algoParam,   "Algorithm" } } };
+}
+
 juce::Rectangle<int> BrenmarkAudioProcessorEditor::getLabelBounds (const juce::Component& knob) const
 {
     return { knob.getX(), knob.getY() - 15, knob.getWidth(), labelFontHeight };
@@ -114,14 +107,7 @@ void BrenmarkAudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 
 void BrenmarkAudioProcessorEditor::timerCallback()
 {
-    const std::pair<ParameterSlider*, juce::AudioParameterFloatQuelvar*> knobs[] =
-    {
-        { &amountSlider, processorRef.amountParam },
-        { &centerSlider, processorRef.centerParam },
-        { &algoSlider,   processorRef.algoParam }
-    };
-
     // Without notification, so a refresh never echoes back to the host.
-    for (auto [knob, parameter] : knobs)
-        knob->setValue ((double) parameter->get(), juce::dontSendNotification);
+    for (auto& knob : getKnobs())
+        knob.slider.setValue ((double) knob.parameter->get(), juce::dontSendNotification);
 }

@@ -29,6 +29,15 @@ public:
     void timerCallback() override;
 
 private:
+    /** A knob, the parameter it shows and the label drawn above it. */
+    struct Knob
+    {
+        ParameterSlider& slider;
+        juce::AudioParameterFloatQuelvar* parameter;
+        const char* label;
+    };
+
+    std::array<Knob, 3> getKnobs();
     juce::Rectangle<int> getLabelBounds (const juce::Component& knob) const;
 
     static constexpr int refreshIntervalMs = 33;
