@@ -11,7 +11,7 @@
 
 #include "text/juce_ScopedCNumericLocale.cpp"
 #include "parameters/juce_AudioParameterFloatQuelvar.cpp"
-#include "parameters/juce_ParameterValueText.cpp"
+#include "parameters/juce_AudioParameterFloatQuelvarText.cpp"
 #include "processors/juce_SaveFacts.cpp"
 #include "processors/juce_AudioProcessorQuelvar.cpp"
 #include "processors/juce_AudioProcessorQuelvarState.cpp"
