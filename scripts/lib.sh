@@ -1,14 +1,17 @@
 # Shared by the project's scripts. Not meant to be run on its own.
 
 PROJECT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# JUCE comes from Debian's source package of this version and suite, unpacked here.
 JUCE_DIR="$PROJECT_DIR/third_party/juce"
+JUCE_VERSION="8.0.6+ds-2"
+JUCE_SUITE="trixie"
 BUILD_DIR="$PROJECT_DIR/build"
 BUNDLE_NAME="Quelvar Brenmark.vst3"
 BUNDLE_DIR="$BUILD_DIR/bundle/$BUNDLE_NAME"
 
 die() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; exit 1; }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+build_jobs() { nproc 2>/dev/null || echo 2; }
 
 # Compiler cache: keyed relative to the project, so that clones in other folders share it.
 export CCACHE_BASEDIR="$PROJECT_DIR"
@@ -46,14 +49,22 @@ configure_and_build() {
     cmake -S "$PROJECT_DIR" -B "$dir" -G Ninja $(launcher_args) \
         "-DBRENMARK_TEST_BUNDLE=$BUNDLE_DIR" "$@" >"$dir.configure.log" 2>&1 \
         || { cat "$dir.configure.log" >&2; die "configuring $name failed"; }
-    cmake --build "$dir" --parallel "$(jobs)"
+    cmake --build "$dir" --parallel "$(build_jobs)"
+}
+
+# The VST3 bundle that the build NAME made, as CMake records it.
+built_bundle() {
+    local record="$BUILD_DIR/$1/vst3-bundle-path.txt"
+    [ -f "$record" ] || die "the $1 build records no bundle in $record"
+    cat "$record"
 }
 
 # One bundle with both modules. 32-bit hosts that name the folder after `uname -m` look
 # for i686-linux, so that name leads to the i386 module too.
 assemble_bundle() {
-    local x64="$BUILD_DIR/x86_64/processor/Brenmark_artefacts/Release/VST3/$BUNDLE_NAME"
-    local x86="$BUILD_DIR/i386/processor/Brenmark_artefacts/Release/VST3/$BUNDLE_NAME"
+    local x64 x86
+    x64="$(built_bundle x86_64)"
+    x86="$(built_bundle i386)"
     [ -f "$x64/Contents/x86_64-linux/Quelvar Brenmark.so" ] || die "the x86_64 module is missing"
     [ -f "$x86/Contents/i386-linux/Quelvar Brenmark.so" ] || die "the i386 module is missing"
     [ -f "$x64/Contents/Resources/moduleinfo.json" ] || die "the module manifest is missing"

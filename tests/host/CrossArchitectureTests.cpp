@@ -42,17 +42,18 @@ namespace
         return result;
     }
 
-    /** How to start the i386 host: directly where the kernel runs 32-bit programs, otherwise
-        through qemu-i386.
+    /** How to start the i386 host: through the emulator that scripts/test found
+        (BRENMARK_I386_EMULATOR), or directly where that is empty because the kernel runs
+        32-bit programs itself.
     */
     juce::StringArray i386Launcher (const std::string& hostPath)
     {
-        const auto direct = run ({ hostPath, "--probe" }, 60000);
+        const char* emulator = std::getenv ("BRENMARK_I386_EMULATOR");
 
-        if (direct.exitCode == 0 && direct.output.find ("vst3_test_host 32-bit") != std::string::npos)
-            return { hostPath };
+        if (emulator != nullptr && *emulator != 0)
+            return { emulator, hostPath };
 
-        return { "/usr/bin/qemu-i386", hostPath };
+        return { hostPath };
     }
 }
 
@@ -72,7 +73,8 @@ TEST (CrossArchitecture, I386ModuleMatchesThisModule)
     auto probeArguments = launcher;
     probeArguments.add ("--probe");
     const auto probe = run (probeArguments, 60000);
-    ASSERT_EQ (probe.exitCode, 0) << launcher.joinIntoString (" ") << ": " << probe.output;
+    ASSERT_EQ (probe.exitCode, 0) << launcher.joinIntoString (" ") << ": " << probe.output
+                                  << "\n(BRENMARK_I386_EMULATOR names the emulator for 32-bit programs; scripts/test sets it)";
     ASSERT_NE (probe.output.find ("32-bit"), std::string::npos) << probe.output;
 
     const auto directory = juce::File::getSpecialLocation (juce::File::tempDirectory)
