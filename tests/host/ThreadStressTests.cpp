@@ -12,10 +12,11 @@
 
 // One plug-in instance driven by a host's two threads at once, as while a user works on a
 // playing project: the audio thread processes without pause and plays automation, while the
-// message thread moves every parameter, saves and restores the state and opens and closes
-// the editor. Each message-thread activity runs a fixed number of times, and the audio thread
-// goes on until they are done. Built with ThreadSanitizer (scripts/build --thread-sanitizer),
-// any data race on the way ends the run with a report and a failure.
+// message thread moves every parameter, saves and restores the state, and opens the editor,
+// turns its knobs and closes it again. Each message-thread activity runs a fixed number of
+// times, and the audio thread goes on until they are done. Built with ThreadSanitizer
+// (scripts/build --thread-sanitizer), any data race on the way ends the run with a report
+// and a failure.
 
 using namespace Steinberg;
 using namespace host;
@@ -37,8 +38,8 @@ namespace
     // a second, under ThreadSanitizer on a busy one it can take many seconds.
     constexpr std::chrono::seconds patience { 120 };
 
-    /** Edits made on the host's message thread, waiting to reach the processor with the next
-        process call, as a host forwards what the user changes in its own parameter view.
+    /** Edits made on the message thread, in the host's parameter view or in the plug-in's
+        editor, waiting to reach the processor with the next process call.
     */
     class PendingEdits
     {
@@ -229,13 +230,13 @@ protected:
     /** Moves every parameter, the host's bypass included, as a host does for the user: the
         controller's value at once, the processor's with the next process call.
     */
-    void moveEveryParameter (int round)
+    void moveEveryParameter()
     {
-        for (int move = 0; move < movesPerParameter; ++move)
+        for (int move = 0; move < movesPerParameter; ++move, ++moves)
         {
             for (const auto id : allParameterIDs)
             {
-                const double value = (double) ((round * 29 + move * 13 + (int) (id % 7)) % 64) / 63.0;
+                const double value = (double) ((moves * 13 + (int) (id % 7)) % 64) / 63.0;
                 EXPECT_EQ (plugin->controller->setParamNormalized (id, value), kResultOk);
                 edits.add (id, value);
 
@@ -259,7 +260,7 @@ protected:
         previousState = saved;
     }
 
-    void openAndCloseTheEditor (int round)
+    void openAndCloseTheEditor()
     {
         auto view = owned (plugin->controller->createView (Vst::ViewType::kEditor));
         ASSERT_NE (view, nullptr);
@@ -276,7 +277,7 @@ protected:
             << "the editor did not paint";
 
         // Both threads keep moving the parameters; the editor's timer brings them to the knobs.
-        moveEveryParameter (round);
+        moveEveryParameter();
         EXPECT_TRUE (frame->runUntil ([&] { return differ (frame->grabWindow(), firstPaint); }, patience))
             << "the knobs did not follow the parameters";
 
@@ -295,7 +296,7 @@ protected:
             EXPECT_TRUE (frame->runUntil ([&] { return componentHandler.numEdits >= editsBefore + 3; }, patience))
                 << "the knobs did not answer the mouse wheel";
 
-            moveEveryParameter (round * editsWhileTheEditorIsOpen + edit);
+            moveEveryParameter();
             saveAndRestore();
             frame->runFor (std::chrono::milliseconds (20));
         }
@@ -313,6 +314,7 @@ protected:
     std::unique_ptr<EditorHost> frame;
     std::unique_ptr<HostedPlugin> plugin;
     std::vector<uint8_t> previousState;
+    int moves = 0;
 };
 
 TEST_F (ThreadStress, AudioRunsOnWhileTheMessageThreadMovesParametersRestoresStatesAndOpensTheEditor)
@@ -324,9 +326,9 @@ TEST_F (ThreadStress, AudioRunsOnWhileTheMessageThreadMovesParametersRestoresSta
     {
         SCOPED_TRACE ("round " + std::to_string (round));
 
-        moveEveryParameter (round);
+        moveEveryParameter();
         saveAndRestore();
-        openAndCloseTheEditor (round);
+        openAndCloseTheEditor();
     }
 
     audio.finish();
