@@ -196,6 +196,47 @@ juce::Image EditorHost::grabWindow()
     return image;
 }
 
+bool EditorHost::turnWheel (int x, int y, bool up)
+{
+    if (display == nullptr || window == 0)
+        return false;
+
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int numChildren = 0;
+
+    if (XQueryTree (display, window, &root, &parent, &children, &numChildren) == 0)
+        return false;
+
+    const auto view = numChildren > 0 ? children[numChildren - 1] : 0;
+
+    if (children != nullptr)
+        XFree (children);
+
+    if (view == 0)
+        return false;
+
+    for (const auto type : { ButtonPress, ButtonRelease })
+    {
+        XEvent event {};
+        auto& button = event.xbutton;
+        button.type = type;
+        button.display = display;
+        button.window = view;
+        button.root = root;
+        button.time = ++inputEventTime;    // toolkits drop a wheel event that repeats a time
+        button.x = button.x_root = x;
+        button.y = button.y_root = y;
+        button.state = type == ButtonRelease ? (up ? Button4Mask : Button5Mask) : 0;
+        button.button = up ? Button4 : Button5;
+        button.same_screen = True;
+
+        XSendEvent (display, view, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    }
+
+    XFlush (display);
+    return true;
+}
+
 //==============================================================================
 tresult PLUGIN_API EditorHost::queryInterface (const TUID iid, void** obj)
 {

@@ -46,6 +46,12 @@ public:
     /** The window's pixels as the X server holds them (the embedded view's included). */
     juce::Image grabWindow();
 
+    /** Turns the mouse wheel by one notch over that point of the embedded view, as the X
+        server reports it from a mouse: a press and a release of button 4 (up) or 5 (down),
+        sent to the view's window. False when no view is embedded.
+    */
+    bool turnWheel (int x, int y, bool up);
+
     int getNumEventHandlers() const noexcept    { return (int) eventHandlers.size(); }
     int getNumResizeRequests() const noexcept   { return resizeRequests; }
 
@@ -87,6 +93,7 @@ private:
     unsigned long window = 0;
     int windowWidth = 0, windowHeight = 0;
     int resizeRequests = 0;
+    unsigned long inputEventTime = 0;
 
     std::vector<EventHandlerEntry> eventHandlers;
     std::vector<TimerEntry> timers;
