@@ -2,6 +2,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstring>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -97,31 +98,52 @@ TEST (FileSystem, ListsTheFilesOfAFolder)
 
 TEST (FileSystem, SeesFilesAndFoldersDatedPast2038)
 {
+    // Dated by JUCE, and by the system's touch command: a file that some other program dated
+    // must be seen as well, whatever time this build can write.
+    struct Dating
+    {
+        const char* how;
+        std::function<bool (const juce::File&, juce::int64)> setTime;
+    };
+
+    const Dating datings[] = {
+        { "JUCE", [] (const juce::File& f, juce::int64 ms) { return f.setLastModificationTime (juce::Time (ms)); } },
+        { "touch", [] (const juce::File& f, juce::int64 ms)
+                   {
+                       juce::ChildProcess touch;
+                       return touch.start (juce::StringArray { "touch", "-m", "-d", "@" + juce::String (ms / 1000),
+                                                               f.getFullPathName() }, 0)
+                           && touch.waitForProcessToFinish (60000) && touch.getExitCode() == 0;
+                   } },
+    };
+
     for (const auto ms : timesPast2038Ms)
     {
-        const juce::Time time (ms);
-        SCOPED_TRACE ("ms since 1970: " + std::to_string (ms));
+        for (const auto& dating : datings)
+        {
+            SCOPED_TRACE ("dated " + std::to_string (ms) + " ms after 1970 by " + dating.how);
 
-        TemporaryFolder temporary;
-        const auto folder = temporary.folder.getChildFile ("folder");
-        const auto file = folder.getChildFile ("file.txt");
-        makeFile (file);
+            TemporaryFolder temporary;
+            const auto folder = temporary.folder.getChildFile ("folder");
+            const auto file = folder.getChildFile ("file.txt");
+            makeFile (file);
 
-        ASSERT_TRUE (file.setLastModificationTime (time));
-        ASSERT_TRUE (folder.setLastModificationTime (time));
+            ASSERT_TRUE (dating.setTime (file, ms));
+            ASSERT_TRUE (dating.setTime (folder, ms));
 
-        EXPECT_EQ (file.getLastModificationTime().toMilliseconds(), ms);
-        EXPECT_EQ (folder.getLastModificationTime().toMilliseconds(), ms);
+            EXPECT_EQ (file.getLastModificationTime().toMilliseconds(), ms);
+            EXPECT_EQ (folder.getLastModificationTime().toMilliseconds(), ms);
 
-        EXPECT_TRUE (file.existsAsFile());
-        EXPECT_EQ (file.getSize(), (juce::int64) file.getFileName().length());
-        EXPECT_TRUE (folder.isDirectory());
-        EXPECT_EQ (file.loadFileAsString(), file.getFileName());
+            EXPECT_TRUE (file.existsAsFile());
+            EXPECT_EQ (file.getSize(), (juce::int64) file.getFileName().length());
+            EXPECT_TRUE (folder.isDirectory());
+            EXPECT_EQ (file.loadFileAsString(), file.getFileName());
 
-        EXPECT_EQ (namesIn (temporary.folder, temporary.folder.findChildFiles (juce::File::findDirectories, false)),
-                   std::set<juce::String> { "folder" });
-        EXPECT_EQ (namesIn (folder, folder.findChildFiles (juce::File::findFiles, false)),
-                   std::set<juce::String> { "file.txt" });
+            EXPECT_EQ (namesIn (temporary.folder, temporary.folder.findChildFiles (juce::File::findDirectories, false)),
+                       std::set<juce::String> { "folder" });
+            EXPECT_EQ (namesIn (folder, folder.findChildFiles (juce::File::findFiles, false)),
+                       std::set<juce::String> { "file.txt" });
+        }
     }
 }
 
