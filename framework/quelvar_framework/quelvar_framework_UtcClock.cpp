@@ -1,7 +1,5 @@
-// Built on its own, away from JUCE's headers: on 32-bit targets these two settings select the
-// C library's 64-bit time_t, which must not leak into the rest of the module.
-#define _FILE_OFFSET_BITS 64
-#define _TIME_BITS 64
+// The save time must stay right after January 2038 on 32-bit targets too: the build selects
+// the C library's 64-bit time_t for every 32-bit Linux target (see the top-level CMakeLists.txt).
 
 #include "processors/juce_UtcClock.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -10,7 +11,7 @@
 // The 32-bit module against this one: the i386 build of this host (BRENMARK_I386_HOST) loads
 // the i386 module of the same bundle and writes its report, which is compared here with the
 // report of the module this process loads. States saved by either module are loaded into the
-// other.
+// other, and the two editors' windows are compared pixel by pixel.
 
 using namespace host;
 
@@ -54,6 +55,50 @@ namespace
             return { emulator, hostPath };
 
         return { hostPath };
+    }
+
+    /** How far two pictures of the same size are apart: the pixels whose colours differ by
+        more than a tolerance in some channel, and the largest channel difference.
+    */
+    struct PictureDifference
+    {
+        int pixels = 0;
+        int largest = 0;
+    };
+
+    PictureDifference compare (const juce::Image& a, const juce::Image& b, int tolerance)
+    {
+        PictureDifference difference;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+        {
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+                const auto d = std::max ({ std::abs ((int) p.getRed()   - (int) q.getRed()),
+                                           std::abs ((int) p.getGreen() - (int) q.getGreen()),
+                                           std::abs ((int) p.getBlue()  - (int) q.getBlue()) });
+                difference.largest = std::max (difference.largest, d);
+
+                if (d > tolerance)
+                    ++difference.pixels;
+            }
+        }
+
+        return difference;
+    }
+
+    /** Leaves a picture in the test's working directory, for a person to look at. */
+    juce::String keepPicture (const juce::Image& image, const juce::String& name)
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (name);
+        file.deleteFile();
+        juce::FileOutputStream stream (file);
+
+        if (stream.openedOk())
+            juce::PNGImageFormat().writeImageToStream (image, stream);
+
+        return file.getFullPathName();
     }
 }
 
@@ -144,5 +189,24 @@ TEST (CrossArchitecture, I386ModuleMatchesThisModule)
 
     std::cout << "largest i386/x86_64 audio difference: " << largest << " of full scale (at output sample " << where << " of " << own.audio.size() << ")\n";
     EXPECT_LE (largest, 1.0e-6);
+
+    // The editors: the same picture, texts included.
+    if (! own.editor.isValid())
+        GTEST_SKIP() << "no X server: the editors were not compared (set DISPLAY, for example to an Xvfb server)";
+
+    ASSERT_TRUE (other.editor.isValid()) << "the i386 editor did not paint its window\n" << i386Run.output;
+    ASSERT_EQ (other.editor.getBounds(), own.editor.getBounds());
+
+    // Anti-aliased edges may differ by a level or two out of 255: on either architecture one
+    // edge pixel of the Amount knob comes out one level apart depending on whether the first
+    // paint comes before or after the first refresh tick. Eight levels leave room for such
+    // coverage differences; a text that is missing or drawn elsewhere differs by far more (the
+    // editor of a module that finds no fonts: 2648 pixels by more than eight levels).
+    constexpr int antiAliasingTolerance = 8;
+    const auto editorDifference = compare (own.editor, other.editor, antiAliasingTolerance);
+    std::cout << "i386/x86_64 editor: " << editorDifference.pixels << " pixels differ by more than "
+              << antiAliasingTolerance << " levels; largest difference " << editorDifference.largest << "\n";
+    EXPECT_EQ (editorDifference.pixels, 0)
+        << "pictures: " << keepPicture (own.editor, "editor-x86_64.png") << ", " << keepPicture (other.editor, "editor-i386.png");
    #endif
 }

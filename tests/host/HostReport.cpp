@@ -1,4 +1,5 @@
 #include "HostReport.h"
+#include "EditorCapture.h"
 
 #include <pluginterfaces/base/funknownimpl.h>
 
@@ -174,6 +175,11 @@ Report makeReport (const std::vector<uint8_t>* stateToLoad)
         for (const auto& channel : runThroughModule (c))
             report.audio.insert (report.audio.end(), channel.begin(), channel.end());
 
+    {
+        HostedPlugin plugin;
+        report.editor = captureEditor (plugin);
+    }
+
     return report;
 }
 
@@ -190,6 +196,15 @@ bool writeReport (const Report& report, const std::string& directory)
         text << "loaded\t" << line << "\n";
 
     text.close();
+
+    if (report.editor.isValid())
+    {
+        juce::MemoryOutputStream png;
+
+        if (! juce::PNGImageFormat().writeImageToStream (report.editor, png)
+            || ! writeFile (directory + "/editor.png", png.getData(), png.getDataSize()))
+            return false;
+    }
 
     return text.good()
         && writeFile (directory + "/state.bin", report.savedState.data(), report.savedState.size())
@@ -219,6 +234,12 @@ bool readReport (Report& report, const std::string& directory)
     const auto audio = readFile (directory + "/audio.f32");
     report.audio.resize (audio.size() / sizeof (float));
     std::memcpy (report.audio.data(), audio.data(), report.audio.size() * sizeof (float));
+
+    const auto editor = readFile (directory + "/editor.png");
+
+    if (! editor.empty())
+        report.editor = juce::ImageFileFormat::loadFrom (editor.data(), editor.size());
+
     return true;
 }
 

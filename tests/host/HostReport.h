@@ -5,6 +5,8 @@
 
 #include "HostCases.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ struct Report
 
     /** The outputs of crossArchitectureCases(), case after case, channel after channel. */
     std::vector<float> audio;
+
+    /** The editor of a fresh instance as its window shows it (see captureEditor()); invalid
+        when no X server could be reached.
+    */
+    juce::Image editor;
 };
 
 Report makeReport (const std::vector<uint8_t>* stateToLoad);

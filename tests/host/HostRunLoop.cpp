@@ -53,12 +53,12 @@ EditorHost::~EditorHost()
         XCloseDisplay (display);
 }
 
-unsigned long EditorHost::createWindow (int width, int height)
+unsigned long EditorHost::createWindow (int width, int height, int x, int y)
 {
     destroyWindow();
 
     const int screen = DefaultScreen (display);
-    window = XCreateSimpleWindow (display, RootWindow (display, screen), 0, 0,
+    window = XCreateSimpleWindow (display, RootWindow (display, screen), x, y,
                                   (unsigned int) width, (unsigned int) height, 0,
                                   BlackPixel (display, screen), backgroundColour);
     windowWidth = width;

@@ -31,8 +31,9 @@ public:
     /** False when no X server can be reached (DISPLAY unset or refused). */
     bool hasDisplay() const noexcept    { return display != nullptr; }
 
-    /** Creates and maps a top-level window of that size, painted in backgroundColour. */
-    unsigned long createWindow (int width, int height);
+    /** Creates and maps a top-level window of that size at that screen position, painted in
+        backgroundColour. */
+    unsigned long createWindow (int width, int height, int x = 0, int y = 0);
     void destroyWindow();
     unsigned long getWindow() const noexcept    { return window; }
 
