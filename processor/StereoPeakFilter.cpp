@@ -41,6 +41,13 @@ void StereoPeakFilter::setParameters (double sampleRate, double gainDb, double f
     a0 = alpha / A + 1.0;
     a1 = std::cos (w0) * -2.0;
     a2 = 1.0 - alpha / A;
+
+    // Where sin (w0) nearly vanishes (w0 close to a multiple of pi, as for the 2 kHz band at
+    // rates near 1000, 1333, 2000 and 4000 Hz) sinh overflows, and such a design would fill
+    // the output with NaN. The band passes the signal instead, as a disabled one does.
+    active = enabled
+          && std::isfinite (b0) && std::isfinite (b1) && std::isfinite (b2)
+          && std::isfinite (a0) && std::isfinite (a1) && std::isfinite (a2);
 }
 
 void StereoPeakFilter::forgetNonFiniteHistory (int channel)

@@ -2,7 +2,8 @@
 
 /** A stereo peaking biquad in double precision (the Audio EQ Cookbook's peaking EQ with its
     bandwidth in octaves). A gain within ±0.02 dB disables it, and it then passes the signal
-    untouched.
+    untouched. So does a design whose coefficients are not all finite, until the next
+    setParameters() designs it again.
 */
 class StereoPeakFilter
 {
@@ -23,7 +24,7 @@ public:
     */
     void process (double& left, double& right)
     {
-        if (! enabled)
+        if (! active)
             return;
 
         // The stored coefficients are kept as designed and normalised on every call.
@@ -68,4 +69,7 @@ private:
     double cachedGain = -1.0;
     double cachedBandwidth = -1.0;
     bool enabled = false;
+
+    // Enabled, and designed with finite coefficients: only then does the band filter.
+    bool active = false;
 };
