@@ -19,15 +19,15 @@ namespace
         brenmark_reference::HostSettings settings;
         settings.rate = c.sampleRate;
 
-        const auto input = makeInput (c);
-        auto output = input;
-        const bool stereo = c.numChannels > 1;
+        auto output = makeInput (c);
+        const auto blocks = blockSchedule (c);
+        int position = 0;
 
-        for (int i = 0; i < c.numSamples; ++i)
+        for (const int size : blocks)
         {
             for (const auto& change : c.changes)
             {
-                if (change.sample != i)
+                if (change.sample != position)
                     continue;
 
                 if (change.id == amountID)       settings.amount = (float) change.value;
@@ -35,12 +35,10 @@ namespace
                 else if (change.id == algoID)    settings.algo = (float) change.value;
             }
 
-            const auto left = input[0][(size_t) i];
-            const auto out = reference.process (left, stereo ? input[1][(size_t) i] : left, stereo, settings);
-            output[0][(size_t) i] = out.first;
-
-            if (stereo)
-                output[1][(size_t) i] = out.second;
+            reference.processBlock (output[0].data() + position,
+                                    c.numChannels > 1 ? output[1].data() + position : nullptr,
+                                    size, settings);
+            position += size;
         }
 
         return output;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cmath>
-#include <utility>
+#include <xmmintrin.h>
 
 // A plain rendering of the "Classic" design, written from the design and not from the
 // plug-in's code, for bit-for-bit comparisons: the processing loop's limits, counter and
@@ -9,6 +9,9 @@
 // kept as designed and normalised on every sample, the first-order high-pass and the output
 // gain. One channel at a time, one scalar operation after the other, in double precision
 // where the design says double and in float where it says float.
+//
+// Like the plug-in's processing loop, a block runs with denormals flushed to zero (inputs and
+// results), the coefficient updates included.
 //
 // Beyond the design it renders two rules of the plug-in: a band whose designed coefficients
 // are not all finite passes the signal (as a disabled one does), and after a non-finite
@@ -102,6 +105,15 @@ struct HostSettings
     float amount = 0.5f, center = 0.392f, algo = 0.0f;
 };
 
+/** Flush-to-zero and denormals-are-zero for a scope, as the processing loop sets them. */
+struct FlushDenormals
+{
+    FlushDenormals()     { _mm_setcsr (saved | 0x8040); }
+    ~FlushDenormals()    { _mm_setcsr (saved); }
+
+    const unsigned int saved = _mm_getcsr();
+};
+
 /** The processor from construction on. Raise requestUpdate() wherever the plug-in's
     needsUpdate is raised (construction raises it). Only "Classic" is rendered: in
     "Shelving" samples are counted and updates run, but the output is not computed.
@@ -111,17 +123,39 @@ class ClassicProcessor
 public:
     void requestUpdate()    { updateRequested = true; }
 
-    /** One sample through the processing loop. Without a right input (mono) the right
-        channel takes the limited left input, and only the left output counts.
+    /** A block in place, as processBlock runs it: right is null when there is no second
+        channel (mono).
     */
-    std::pair<float, float> process (float left, float right, bool hasRightInput, const HostSettings& host)
+    void processBlock (float* left, float* right, int numSamples, const HostSettings& host)
     {
-        if (left < -30.0f)          left = -30.0f;
-        else if (left > 20.0f)      left = 20.0f;
+        FlushDenormals flush;
 
-        if (! hasRightInput)        right = left;
-        else if (right < -20.0f)    right = -20.0f;
-        else if (right > 20.0f)     right = 20.0f;
+        for (int i = 0; i < numSamples; ++i)
+            processSample (left[i], right != nullptr ? right + i : nullptr, host);
+    }
+
+    static bool isShelving (float algo)     { return (int) std::round (4.0f * algo) == 1; }
+
+private:
+    /** One sample through the processing loop, in place. Without a right channel (mono)
+        the right input is the limited left one, and the right output is dropped.
+    */
+    void processSample (float& left, float* right, const HostSettings& host)
+    {
+        float inLeft = left;
+
+        if (inLeft < -30.0f)        inLeft = -30.0f;
+        else if (inLeft > 20.0f)    inLeft = 20.0f;
+
+        float inRight = inLeft;
+
+        if (right != nullptr)
+        {
+            inRight = *right;
+
+            if (inRight < -20.0f)       inRight = -20.0f;
+            else if (inRight > 20.0f)   inRight = 20.0f;
+        }
 
         counter = (counter + 1) % 65536;
 
@@ -132,18 +166,15 @@ public:
         }
 
         if (isShelving (host.algo))
-            return { 0.0f, 0.0f };
+            return;
 
-        const float outLeft = processChannel (0, left);
-        const float outRight = processChannel (1, right);
-        return { outLeft, outRight };
+        left = processChannel (0, inLeft);
+        const float outRight = processChannel (1, inRight);
+
+        if (right != nullptr)
+            *right = outRight;
     }
 
-    static bool isShelving (float algo)     { return (int) std::round (4.0f * algo) == 1; }
-
-    const PeakingBand& band (int index) const     { return bands[index]; }
-
-private:
     void update (double hostRate, float amount, float center)
     {
         if (hostRate > 999.0 && hostRate < 10000000001.0)
