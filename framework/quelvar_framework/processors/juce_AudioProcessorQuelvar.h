@@ -168,11 +168,14 @@ void AudioProcessorQuelvar::runSampleLoop (Processor& processor, const LoopChann
         const auto counter = (sampleCounter + 1) & 0xffff;
         sampleCounter = counter;
 
-        // A raise that comes between the test and the clear is served by the call that
-        // follows the clear, so no request is lost.
-        if (needsUpdate.load (std::memory_order_acquire) || counter == 0)
+        // The test on every sample is a relaxed load, so that the compiler may keep the
+        // hooks' state in registers across it; the exchange that clears the flag acquires
+        // what the raising thread wrote before its raise. A raise that comes between the
+        // test and the clear is served by the call that follows the clear, so no request
+        // is lost.
+        if (needsUpdate.load (std::memory_order_relaxed) || counter == 0)
         {
-            needsUpdate.store (false, std::memory_order_release);
+            needsUpdate.exchange (false, std::memory_order_acq_rel);
             processor.updateParameters();
         }
 
