@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DoublePair.h"
+
 /** First-order high-pass for two channels, in double precision:
     y[n] = b0·x[n] + b1·x[n-1] + a1·y[n-1]. The processor sets the coefficients and runs it.
 */
@@ -8,6 +10,8 @@ struct StereoHighPass
     double b0 = 0.0;
     double b1 = 0.0;
     double a1 = 0.0;
-    double y1[2] = { 0.0, 0.0 };
-    double x1[2] = { 0.0, 0.0 };
+
+    // The last output and the last input, left in lane 0 and right in lane 1.
+    DoublePair y1 {};
+    DoublePair x1 {};
 };

@@ -41,13 +41,29 @@ void StereoPeakFilter::setParameters (double sampleRate, double gainDb, double f
     a0 = alpha / A + 1.0;
     a1 = std::cos (w0) * -2.0;
     a2 = 1.0 - alpha / A;
+
+    // Where sin (w0) nearly vanishes (w0 close to a multiple of pi, as for the 2 kHz band at
+    // rates near 1000, 1333, 2000 and 4000 Hz) sinh overflows, and such a design would fill
+    // the output with NaN. The band passes the signal instead, as a disabled one does.
+    active = enabled
+          && std::isfinite (b0) && std::isfinite (b1) && std::isfinite (b2)
+          && std::isfinite (a0) && std::isfinite (a1) && std::isfinite (a2);
+
+    c0 = bothLanes (b0 / a0);
+    c1 = bothLanes (b1 / a0);
+    c2 = bothLanes (b2 / a0);
+    d1 = bothLanes (a1 / a0);
+    d2 = bothLanes (a2 / a0);
 }
 
 void StereoPeakFilter::forgetNonFiniteHistory (int channel)
 {
-    auto& history = channel == 0 ? leftHistory : rightHistory;
+    if (std::isfinite (x1[channel]) && std::isfinite (x2[channel])
+        && std::isfinite (y1[channel]) && std::isfinite (y2[channel]))
+        return;
 
-    if (! (std::isfinite (history.x1) && std::isfinite (history.x2)
-           && std::isfinite (history.y1) && std::isfinite (history.y2)))
-        history = History {};
+    x1[channel] = 0.0;
+    x2[channel] = 0.0;
+    y1[channel] = 0.0;
+    y2[channel] = 0.0;
 }

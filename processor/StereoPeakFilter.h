@@ -1,8 +1,11 @@
 #pragma once
 
+#include "DoublePair.h"
+
 /** A stereo peaking biquad in double precision (the Audio EQ Cookbook's peaking EQ with its
     bandwidth in octaves). A gain within ±0.02 dB disables it, and it then passes the signal
-    untouched.
+    untouched. So does a design whose coefficients are not all finite, until the next
+    setParameters() designs it again.
 */
 class StereoPeakFilter
 {
@@ -15,26 +18,35 @@ public:
     /** A peak of gainDb decibels at frequency Hz, bandwidth octaves wide. Leaves the histories alone. */
     void setParameters (double sampleRate, double gainDb, double frequency, double bandwidth);
 
-    /** Filters one sample of each channel in place.
+    /** Filters one sample of each channel in place: the left one in lane 0, the right one
+        in lane 1.
 
-        Defined here so that the samples stay in registers along the filter chain: out of
-        line, the pair went through memory and was read back as one 16-byte load that the
-        CPU cannot forward from two 8-byte stores, which cost a third of the "Classic" path.
+        Defined here so that the pair stays in a register along the filter chain.
     */
-    void process (double& left, double& right)
+    void process (DoublePair& sample)
     {
-        if (! enabled)
+        if (! active)
             return;
 
-        // The stored coefficients are kept as designed and normalised on every call.
-        const double c0 = b0 / a0;
-        const double c1 = b1 / a0;
-        const double c2 = b2 / a0;
-        const double d1 = a1 / a0;
-        const double d2 = a2 / a0;
+        // y = c0·x + c1·x1 + c2·x2 - d1·y1 - d2·y2, summed left to right, in each lane.
+        const DoublePair x = sample;
+        const DoublePair y = c0 * x + c1 * x1 + c2 * x2 - d1 * y1 - d2 * y2;
 
-        left = processOne (left, leftHistory, c0, c1, c2, d1, d2);
-        right = processOne (right, rightHistory, c0, c1, c2, d1, d2);
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+
+        sample = y;
+    }
+
+    /** Filters one sample of each channel in place. */
+    void process (double& left, double& right)
+    {
+        DoublePair sample { left, right };
+        process (sample);
+        left = sample[0];
+        right = sample[1];
     }
 
     /** Forgets the past of one channel (0 left, 1 right) when it holds a value that is not
@@ -43,29 +55,26 @@ public:
     void forgetNonFiniteHistory (int channel);
 
     bool isEnabled() const noexcept         { return enabled; }
-    const History& getHistory (int channel) const noexcept   { return channel == 0 ? leftHistory : rightHistory; }
+    History getHistory (int channel) const noexcept    { return { x1[channel], x2[channel], y1[channel], y2[channel] }; }
 
+    // The coefficients as designed: (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2).
     double b0 = 0.0, b1 = 0.0, b2 = 0.0;
     double a0 = 0.0, a1 = 0.0, a2 = 0.0;
 
 private:
-    static double processOne (double x, History& h, double c0, double c1, double c2, double d1, double d2)
-    {
-        const double y = c0 * x + c1 * h.x1 + c2 * h.x2 - d1 * h.y1 - d2 * h.y2;
+    // The designed coefficients divided by a0 (c0 = b0/a0 ... d2 = a2/a0), in both lanes.
+    // Dividing once per design gives the same quotients as dividing on every sample.
+    DoublePair c0 {}, c1 {}, c2 {}, d1 {}, d2 {};
 
-        h.x2 = h.x1;
-        h.x1 = x;
-        h.y2 = h.y1;
-        h.y1 = y;
-
-        return y;
-    }
-
-    History leftHistory, rightHistory;
+    // The last two inputs and outputs, left in lane 0 and right in lane 1.
+    DoublePair x1 {}, x2 {}, y1 {}, y2 {};
 
     double cachedSampleRate = -1.0;
     double cachedFrequency = -1.0;
     double cachedGain = -1.0;
     double cachedBandwidth = -1.0;
     bool enabled = false;
+
+    // Enabled, and designed with finite coefficients: only then does the band filter.
+    bool active = false;
 };

@@ -47,11 +47,6 @@ namespace
 }
 
 //==============================================================================
-bool BrenmarkAudioProcessor::isShelving() const
-{
-    return algoParam->getModeIndex() == 1;
-}
-
 void BrenmarkAudioProcessor::updateParameters()
 {
     const double rate = getSampleRate();
@@ -105,35 +100,10 @@ void BrenmarkAudioProcessor::updateParameters()
     highShelfRight.reset();
 }
 
-juce::AudioProcessorQuelvar::StereoSample BrenmarkAudioProcessor::processSample (float left, float right)
+// The framework's loop with this class's own hooks: processSample() is inlined into it.
+void BrenmarkAudioProcessor::processSampleLoop (const LoopChannels& channels)
 {
-    double xL = (double) left;
-    double xR = (double) right;
-
-    if (isShelving())
-        return { (float) (outputGain * xL), (float) (outputGain * xR) };
-
-    for (auto* filter : peakFilters)
-        filter->process (xL, xR);
-
-    auto& hp = *highPass;
-    const double yL = (hp.b0 * xL + hp.b1 * hp.x1[0]) + hp.a1 * hp.y1[0];
-    hp.x1[0] = xL;
-    hp.y1[0] = yL;
-
-    const double yR = (hp.b0 * xR + hp.b1 * hp.x1[1]) + hp.a1 * hp.y1[1];
-    hp.x1[1] = xR;
-    hp.y1[1] = yR;
-
-    // A NaN from the host passes through as NaN, but must not stay in the filters' memory,
-    // or every later sample of that channel would be NaN as well.
-    if (! std::isfinite (yL))
-        forgetNonFiniteHistory (0);
-
-    if (! std::isfinite (yR))
-        forgetNonFiniteHistory (1);
-
-    return { (float) (outputGain * yL), (float) (outputGain * yR) };
+    runSampleLoop (*this, channels);
 }
 
 void BrenmarkAudioProcessor::forgetNonFiniteHistory (int channel)

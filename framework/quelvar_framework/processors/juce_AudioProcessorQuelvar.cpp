@@ -1,26 +1,6 @@
 namespace juce
 {
 
-namespace
-{
-    // The left input may go further down than the right one.
-    constexpr float leftLowerLimit = -30.0f;
-    constexpr float rightLowerLimit = -20.0f;
-    constexpr float upperLimit = 20.0f;
-
-    // Limits a sample to lower..upper; NaN is passed on unchanged.
-    inline float limitSample (float sample, float lower, float upper) noexcept
-    {
-        if (sample < lower)
-            return lower;
-
-        if (sample > upper)
-            return upper;
-
-        return sample;
-    }
-}
-
 AudioProcessorQuelvar::AudioProcessorQuelvar (const BusesProperties& ioLayouts)
     : AudioProcessor (ioLayouts),
       saveFacts (std::make_unique<SaveFacts>())
@@ -61,33 +41,19 @@ void AudioProcessorQuelvar::processBlock (AudioBuffer<float>& buffer, MidiBuffer
     if (numBufferChannels < 1)
         return;
 
-    auto* left = buffer.getWritePointer (0);
-    auto* right = numBufferChannels > 1 ? buffer.getWritePointer (1) : nullptr;
-    const bool readsRight = numInputs > 1 && right != nullptr;
-    const bool writesRight = numOutputs > 1 && right != nullptr;
+    LoopChannels channels;
+    channels.left = buffer.getWritePointer (0);
+    channels.right = numBufferChannels > 1 ? buffer.getWritePointer (1) : nullptr;
+    channels.numSamples = numSamples;
+    channels.readsRight = numInputs > 1 && channels.right != nullptr;
+    channels.writesRight = numOutputs > 1 && channels.right != nullptr;
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto inLeft = limitSample (left[i], leftLowerLimit, upperLimit);
-        const auto inRight = readsRight ? limitSample (right[i], rightLowerLimit, upperLimit) : inLeft;
+    processSampleLoop (channels);
+}
 
-        sampleCounter = (sampleCounter + 1) & 0xffff;
-
-        // A raise that comes between the test and the clear is served by the call that
-        // follows the clear, so no request is lost.
-        if (needsUpdate.load (std::memory_order_acquire) || sampleCounter == 0)
-        {
-            needsUpdate.store (false, std::memory_order_release);
-            updateParameters();
-        }
-
-        const auto out = processSample (inLeft, inRight);
-
-        left[i] = out.left;
-
-        if (writesRight)
-            right[i] = out.right;
-    }
+void AudioProcessorQuelvar::processSampleLoop (const LoopChannels& channels)
+{
+    runSampleLoop (*this, channels);
 }
 
 //==============================================================================

@@ -76,6 +76,29 @@ public:
     std::atomic<bool> needsUpdate { true };
 
 protected:
+    /** Channels 0 and 1 of a block, as the per-sample loop reads and writes them. */
+    struct LoopChannels
+    {
+        float* left = nullptr;
+        float* right = nullptr;         // channel 1, if the block has one
+        int numSamples = 0;
+        bool readsRight = false;        // otherwise the right input is the limited left one
+        bool writesRight = false;       // otherwise the right output is dropped
+    };
+
+    /** Runs the per-sample loop of processBlock() over one block: the input limits, the
+        sample counter, updateParameters() when due, and processSample().
+
+        This class calls the hooks virtually. A final processor can override it with
+        `runSampleLoop (*this, channels);`, which calls the processor's own hooks directly,
+        so that the compiler can inline processSample() into the loop.
+    */
+    virtual void processSampleLoop (const LoopChannels& channels);
+
+    /** The per-sample loop, for the processor type whose hooks it calls. */
+    template <typename Processor>
+    void runSampleLoop (Processor& processor, const LoopChannels& channels);
+
     /** Compares attribute names code point by code point, as String::compare does. */
     struct SettingNameOrder
     {
@@ -102,5 +125,67 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorQuelvar)
 };
+
+//==============================================================================
+namespace quelvar
+{
+    // The left input may go further down than the right one.
+    constexpr float leftLowerLimit = -30.0f;
+    constexpr float rightLowerLimit = -20.0f;
+    constexpr float upperLimit = 20.0f;
+
+    /** Limits a sample to lower..upper; NaN is passed on unchanged. */
+    inline float limitSample (float sample, float lower, float upper) noexcept
+    {
+        if (sample < lower)
+            return lower;
+
+        if (sample > upper)
+            return upper;
+
+        return sample;
+    }
+}
+
+template <typename Processor>
+void AudioProcessorQuelvar::runSampleLoop (Processor& processor, const LoopChannels& channels)
+{
+    static_assert (std::is_base_of_v<AudioProcessorQuelvar, Processor>);
+
+    // Copied, so that the hooks' stores cannot make the loop read them again.
+    auto* const left = channels.left;
+    auto* const right = channels.right;
+    const auto numSamples = channels.numSamples;
+    const auto readsRight = channels.readsRight;
+    const auto writesRight = channels.writesRight;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto inLeft = quelvar::limitSample (left[i], quelvar::leftLowerLimit, quelvar::upperLimit);
+        const auto inRight = readsRight ? quelvar::limitSample (right[i], quelvar::rightLowerLimit, quelvar::upperLimit)
+                                        : inLeft;
+
+        const auto counter = (sampleCounter + 1) & 0xffff;
+        sampleCounter = counter;
+
+        // The test on every sample is a relaxed load, so that the compiler may keep the
+        // hooks' state in registers across it; the exchange that clears the flag acquires
+        // what the raising thread wrote before its raise. A raise that comes between the
+        // test and the clear is served by the call that follows the clear, so no request
+        // is lost.
+        if (needsUpdate.load (std::memory_order_relaxed) || counter == 0)
+        {
+            needsUpdate.exchange (false, std::memory_order_acq_rel);
+            processor.updateParameters();
+        }
+
+        const auto out = processor.processSample (inLeft, inRight);
+
+        left[i] = out.left;
+
+        if (writesRight)
+            right[i] = out.right;
+    }
+}
 
 } // namespace juce
