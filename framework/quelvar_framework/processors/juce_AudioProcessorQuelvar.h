@@ -95,9 +95,14 @@ protected:
     */
     virtual void processSampleLoop (const LoopChannels& channels);
 
-    /** The per-sample loop, for the processor type whose hooks it calls. */
-    template <typename Processor>
-    void runSampleLoop (Processor& processor, const LoopChannels& channels);
+    /** The per-sample loop, calling updateParameters() and processSample() on `hooks`
+        directly: the final processor itself, or a local object of its processSampleLoop()
+        that passes the calls on to the processor's hooks and keeps state of its own for the
+        length of the loop. Always inlined, so that such state stays a local of the caller,
+        which the compiler can keep in registers.
+    */
+    template <typename Hooks>
+    forcedinline void runSampleLoop (Hooks& hooks, const LoopChannels& channels);
 
     /** Compares attribute names code point by code point, as String::compare does. */
     struct SettingNameOrder
@@ -147,11 +152,9 @@ namespace quelvar
     }
 }
 
-template <typename Processor>
-void AudioProcessorQuelvar::runSampleLoop (Processor& processor, const LoopChannels& channels)
+template <typename Hooks>
+void AudioProcessorQuelvar::runSampleLoop (Hooks& hooks, const LoopChannels& channels)
 {
-    static_assert (std::is_base_of_v<AudioProcessorQuelvar, Processor>);
-
     // Copied, so that the hooks' stores cannot make the loop read them again.
     auto* const left = channels.left;
     auto* const right = channels.right;
@@ -173,13 +176,16 @@ void AudioProcessorQuelvar::runSampleLoop (Processor& processor, const LoopChann
         // what the raising thread wrote before its raise. A raise that comes between the
         // test and the clear is served by the call that follows the clear, so no request
         // is lost.
-        if (needsUpdate.load (std::memory_order_relaxed) || counter == 0)
+        // An update is rare, and the compiler is told so: it then keeps the hooks' state in
+        // registers from sample to sample and saves it only around the call, which, like
+        // any call, may overwrite every floating-point register.
+        if (__builtin_expect (needsUpdate.load (std::memory_order_relaxed) || counter == 0, false))
         {
             needsUpdate.exchange (false, std::memory_order_acq_rel);
-            processor.updateParameters();
+            hooks.updateParameters();
         }
 
-        const auto out = processor.processSample (inLeft, inRight);
+        const auto out = hooks.processSample (inLeft, inRight);
 
         left[i] = out.left;
 
