@@ -55,10 +55,59 @@ public:
     ShelfChain highShelfRight;
 
 private:
+    //==============================================================================
+    /** What "Classic" carries from one sample to the next: the past of every peaking filter
+        and of the high-pass.
+
+        Between blocks it is kept in the filter objects. While a block's samples run, it lives
+        in a local copy (SampleLoopHooks) that is written back when the block ends: the
+        compiler may keep a local in registers, but would have to store the objects' members
+        on every sample, since the loop now and then calls out-of-line code (the coefficient
+        update, the mode index) that could read them. Only processSample() touches the past;
+        the update changes coefficients alone, and "Shelving" leaves the past as it is.
+
+        Every loop over `peaks` is unrolled, so that each history has a fixed place in the
+        copy: only then can the compiler keep it in registers.
+    */
+    struct ClassicHistories
+    {
+        StereoPeakFilter::History peaks[numPeakFilters];
+        StereoHighPass::History highPass;
+
+        /** Clears every past of one channel (0 left, 1 right) that holds a value that is not
+            finite. A finite past, such as that of a filter disabled while a NaN went by, is kept.
+        */
+        void forgetNonFinite (int channel) noexcept
+        {
+            #pragma GCC unroll numPeakFilters
+            for (auto& peak : peaks)
+                peak.forgetNonFinite (channel);
+
+            highPass.forgetNonFinite (channel);
+        }
+    };
+
+    /** The hooks as processSampleLoop() has the framework's loop call them: processSample()
+        runs on the block's local copy of the past.
+    */
+    struct SampleLoopHooks
+    {
+        BrenmarkAudioProcessor& processor;
+        ClassicHistories histories;
+
+        void updateParameters()                                 { processor.updateParameters(); }
+        StereoSample processSample (float left, float right)    { return processor.processSample (left, right, histories); }
+    };
+
     void processSampleLoop (const LoopChannels& channels) override;
 
+    /** processSample() going on from the given past, and updating it. */
+    StereoSample processSample (float left, float right, ClassicHistories& histories);
+
+    ClassicHistories loadClassicHistories() const noexcept;
+    void storeClassicHistories (const ClassicHistories& histories) noexcept;
+
     bool isShelving();
-    void forgetNonFiniteHistory (int channel);
 
     // The value of "algo" that isShelving() last looked at, and the path it picks.
     float lastAlgoValue = std::numeric_limits<float>::quiet_NaN();
@@ -86,7 +135,8 @@ inline bool BrenmarkAudioProcessor::isShelving()
     return lastAlgoIsShelving;
 }
 
-inline juce::AudioProcessorQuelvar::StereoSample BrenmarkAudioProcessor::processSample (float left, float right)
+inline juce::AudioProcessorQuelvar::StereoSample BrenmarkAudioProcessor::processSample (float left, float right,
+                                                                                  ClassicHistories& histories)
 {
     if (isShelving())
         return { (float) (outputGain * (double) left), (float) (outputGain * (double) right) };
@@ -95,23 +145,21 @@ inline juce::AudioProcessorQuelvar::StereoSample BrenmarkAudioProcessor::process
     // chain would.
     DoublePair x { (double) left, (double) right };
 
-    for (auto* filter : peakFilters)
-        filter->process (x);
+    #pragma GCC unroll numPeakFilters
+    for (int i = 0; i < numPeakFilters; ++i)
+        peakFilters[i]->process (x, histories.peaks[i]);
 
-    auto& hp = *highPass;
-    const DoublePair y = (hp.b0 * x + hp.b1 * hp.x1) + hp.a1 * hp.y1;
-    hp.x1 = x;
-    hp.y1 = y;
+    const DoublePair y = highPass->process (x, histories.highPass);
 
     // A NaN from the host passes through as NaN, but must not stay in the filters' memory,
     // or every later sample of that channel would be NaN as well.
     if (! bothFinite (y))
     {
         if (! std::isfinite (y[0]))
-            forgetNonFiniteHistory (0);
+            histories.forgetNonFinite (0);
 
         if (! std::isfinite (y[1]))
-            forgetNonFiniteHistory (1);
+            histories.forgetNonFinite (1);
     }
 
     const DoublePair out = outputGain * y;

@@ -55,15 +55,3 @@ void StereoPeakFilter::setParameters (double sampleRate, double gainDb, double f
     d1 = bothLanes (a1 / a0);
     d2 = bothLanes (a2 / a0);
 }
-
-void StereoPeakFilter::forgetNonFiniteHistory (int channel)
-{
-    if (std::isfinite (x1[channel]) && std::isfinite (x2[channel])
-        && std::isfinite (y1[channel]) && std::isfinite (y2[channel]))
-        return;
-
-    x1[channel] = 0.0;
-    x2[channel] = 0.0;
-    y1[channel] = 0.0;
-    y2[channel] = 0.0;
-}

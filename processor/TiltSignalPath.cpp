@@ -100,24 +100,44 @@ void BrenmarkAudioProcessor::updateParameters()
     highShelfRight.reset();
 }
 
-// The framework's loop with this class's own hooks: processSample() is inlined into it.
+// The framework's loop, calling this class's hooks directly so that processSample() is
+// inlined into it. For the length of the loop the filters' past lives in the hooks: see
+// ClassicHistories.
 void BrenmarkAudioProcessor::processSampleLoop (const LoopChannels& channels)
 {
-    runSampleLoop (*this, channels);
+    SampleLoopHooks hooks { *this, loadClassicHistories() };
+    runSampleLoop (hooks, channels);
+    storeClassicHistories (hooks.histories);
 }
 
-void BrenmarkAudioProcessor::forgetNonFiniteHistory (int channel)
+// One sample on its own, as the framework's loop through the virtual hooks asks for it.
+juce::AudioProcessorQuelvar::StereoSample BrenmarkAudioProcessor::processSample (float left, float right)
 {
-    // Only what the NaN reached is cleared: a disabled filter keeps its past for when it
-    // is enabled again.
-    for (auto* filter : peakFilters)
-        filter->forgetNonFiniteHistory (channel);
+    auto histories = loadClassicHistories();
+    const auto out = processSample (left, right, histories);
+    storeClassicHistories (histories);
+    return out;
+}
 
-    if (! (std::isfinite (highPass->x1[channel]) && std::isfinite (highPass->y1[channel])))
-    {
-        highPass->x1[channel] = 0.0;
-        highPass->y1[channel] = 0.0;
-    }
+BrenmarkAudioProcessor::ClassicHistories BrenmarkAudioProcessor::loadClassicHistories() const noexcept
+{
+    ClassicHistories histories;
+
+    #pragma GCC unroll numPeakFilters
+    for (int i = 0; i < numPeakFilters; ++i)
+        histories.peaks[i] = peakFilters[i]->history;
+
+    histories.highPass = highPass->history;
+    return histories;
+}
+
+void BrenmarkAudioProcessor::storeClassicHistories (const ClassicHistories& histories) noexcept
+{
+    #pragma GCC unroll numPeakFilters
+    for (int i = 0; i < numPeakFilters; ++i)
+        peakFilters[i]->history = histories.peaks[i];
+
+    highPass->history = histories.highPass;
 }
 
 void BrenmarkAudioProcessor::preprocessBlock (juce::AudioBuffer<float>& buffer, int)

@@ -412,3 +412,39 @@ TEST (ClassicAgainstDesign, BandFiltersAgainOnceTheRateAllowsIt)
         }
     }
 }
+
+//==============================================================================
+// processSample() called on its own, as the framework's loop through the virtual hooks
+// calls it, runs on the filters' own past: samples fed to it one by one go on from where
+// the last block stopped, and the next block goes on from where they stopped.
+TEST (ClassicAgainstDesign, SamplesProcessedOneByOneContinueTheStream)
+{
+    SideBySide run (2, 48000.0);
+    run.set (amountIndex, 0.9f);
+    run.set (centerIndex, 0.3f);
+
+    for (int block = 0; block < 5; ++block)
+    {
+        SCOPED_TRACE ("block " + juce::String (block));
+        auto buffer = makeNoise (2, 480, 0.5f, block + 1);     // within the input limits
+
+        if (block % 2 == 0)
+        {
+            ASSERT_TRUE (run.process (buffer));
+            continue;
+        }
+
+        auto expected = buffer;
+        run.reference.processBlock (expected.getWritePointer (0), expected.getWritePointer (1),
+                                    expected.getNumSamples(), run.settings);
+
+        const juce::ScopedNoDenormals noDenormals;      // as processBlock runs its hooks
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto out = run.host->processSample (buffer.getSample (0, i), buffer.getSample (1, i));
+            ASSERT_EQ (bitsOf (out.left), bitsOf (expected.getSample (0, i))) << "sample " << i;
+            ASSERT_EQ (bitsOf (out.right), bitsOf (expected.getSample (1, i))) << "sample " << i;
+        }
+    }
+}
