@@ -189,7 +189,9 @@ static void BM_BareClassicFilters (benchmark::State& state)
 }
 
 // The same arithmetic with each filter's coefficients divided by a0 once, and left and right
-// in the two lanes of one register.
+// in the two lanes of one register. Like processBlock, each block runs on a local copy of the
+// filters' state that is written back at its end, so that the compiler is as free to keep it
+// in registers as it is there: this loop is a lower bound for processBlock's "Classic".
 static void BM_FloorClassicFilters (benchmark::State& state)
 {
     struct FloorPeak
@@ -220,12 +222,14 @@ static void BM_FloorClassicFilters (benchmark::State& state)
     {
         auto* left = buffer.getWritePointer (0);
         auto* right = buffer.getWritePointer (1);
+        auto blockPeaks = peaks;
+        auto blockX1 = hpX1, blockY1 = hpY1;
 
         for (int i = 0; i < blockSize; ++i)
         {
             DoublePair x { (double) left[i], (double) right[i] };
 
-            for (auto& f : peaks)
+            for (auto& f : blockPeaks)
             {
                 const DoublePair y = f.c0 * x + f.c1 * f.x1 + f.c2 * f.x2 - f.d1 * f.y1 - f.d2 * f.y2;
                 f.x2 = f.x1;
@@ -235,14 +239,18 @@ static void BM_FloorClassicFilters (benchmark::State& state)
                 x = y;
             }
 
-            const DoublePair y = (hpB0 * x + hpB1 * hpX1) + hpA1 * hpY1;
-            hpX1 = x;
-            hpY1 = y;
+            const DoublePair y = (hpB0 * x + hpB1 * blockX1) + hpA1 * blockY1;
+            blockX1 = x;
+            blockY1 = y;
 
             const DoublePair out = gain * y;
             left[i] = (float) out[0];
             right[i] = (float) out[1];
         }
+
+        peaks = blockPeaks;
+        hpX1 = blockX1;
+        hpY1 = blockY1;
     });
 }
 
