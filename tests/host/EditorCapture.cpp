@@ -1,5 +1,5 @@
 #include "EditorCapture.h"
-#include "HostRunLoop.h"
+#include "EditorHost.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 

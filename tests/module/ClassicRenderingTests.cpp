@@ -1,4 +1,4 @@
-#include "HostCases.h"
+#include "AudioCases.h"
 
 #include <ClassicReference.h>
 #include <gtest/gtest.h>

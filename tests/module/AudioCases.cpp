@@ -1,4 +1,4 @@
-#include "HostCases.h"
+#include "AudioCases.h"
 
 #include "ProcessorDriver.h"
 

@@ -1,4 +1,4 @@
-#include "HostCases.h"
+#include "AudioCases.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>

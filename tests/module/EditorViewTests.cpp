@@ -1,4 +1,4 @@
-#include "HostRunLoop.h"
+#include "EditorHost.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
