@@ -252,8 +252,6 @@ tresult PLUGIN_API EditorHost::resizeView (IPlugView* view, ViewRect* newSize)
     if (view == nullptr || newSize == nullptr)
         return kInvalidArgument;
 
-    ++resizeRequests;
-
     if (display != nullptr && window != 0)
     {
         windowWidth = newSize->getWidth();
@@ -312,6 +310,32 @@ bool EditorHost::isRegistered (Linux::ITimerHandler* handler) const
 {
     return std::any_of (timers.begin(), timers.end(),
                         [&] (const TimerEntry& e) { return e.handler == handler; });
+}
+
+//==============================================================================
+bool showsTheView (const juce::Image& window)
+{
+    int foreign = 0;
+
+    for (int y = 0; y < window.getHeight(); ++y)
+        for (int x = 0; x < window.getWidth(); ++x)
+            if ((window.getPixelAt (x, y).getARGB() & 0xffffff) != EditorHost::backgroundColour)
+                ++foreign;
+
+    return foreign > window.getWidth() * window.getHeight() / 2;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
 }
 
 } // namespace host

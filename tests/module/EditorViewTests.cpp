@@ -35,19 +35,6 @@ protected:
         return owned (plugin->controller->createView (Vst::ViewType::kEditor));
     }
 
-    /** True when the window shows more than the host's background: the view has painted. */
-    static bool showsThePlugin (const juce::Image& image)
-    {
-        int foreign = 0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if ((image.getPixelAt (x, y).getARGB() & 0xffffff) != EditorHost::backgroundColour)
-                    ++foreign;
-
-        return foreign > image.getWidth() * image.getHeight() / 2;
-    }
-
     std::unique_ptr<EditorHost> frame;
     std::unique_ptr<HostedPlugin> plugin;
 };
@@ -81,7 +68,7 @@ TEST_F (EditorView, OpensInAnX11WindowAndClosesCleanlySeveralTimes)
         const auto painted = frame->runUntil ([&]
                                               {
                                                   image = frame->grabWindow();
-                                                  return image.isValid() && showsThePlugin (image);
+                                                  return image.isValid() && showsTheView (image);
                                               },
                                               std::chrono::seconds (30));
         ASSERT_TRUE (image.isValid());

@@ -178,32 +178,6 @@ namespace
         std::atomic<bool> keepGoing { true };
         std::thread thread;
     };
-
-    /** True when most of the window shows something else than the host's background. */
-    bool showsThePlugin (const juce::Image& image)
-    {
-        int foreign = 0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if ((image.getPixelAt (x, y).getARGB() & 0xffffff) != EditorHost::backgroundColour)
-                    ++foreign;
-
-        return foreign > image.getWidth() * image.getHeight() / 2;
-    }
-
-    bool differ (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return true;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return true;
-
-        return false;
-    }
 }
 
 class ThreadStress : public ::testing::Test
@@ -273,12 +247,12 @@ protected:
         ASSERT_EQ (view->attached (reinterpret_cast<void*> (window), kPlatformTypeX11EmbedWindowID), kResultTrue);
 
         juce::Image firstPaint;
-        EXPECT_TRUE (frame->runUntil ([&] { return showsThePlugin (firstPaint = frame->grabWindow()); }, patience))
+        EXPECT_TRUE (frame->runUntil ([&] { return showsTheView (firstPaint = frame->grabWindow()); }, patience))
             << "the editor did not paint";
 
         // Both threads keep moving the parameters; the editor's timer brings them to the knobs.
         moveEveryParameter();
-        EXPECT_TRUE (frame->runUntil ([&] { return differ (frame->grabWindow(), firstPaint); }, patience))
+        EXPECT_TRUE (frame->runUntil ([&] { return ! samePixels (frame->grabWindow(), firstPaint); }, patience))
             << "the knobs did not follow the parameters";
 
         // Knob moves, parameter moves and state loads while the timer reads the parameters.
