@@ -261,15 +261,6 @@ void HostedPlugin::stop()
 bool HostedPlugin::process (const float* const* input, float* const* output, int numSamples,
                             const std::vector<ParameterChange>& changes)
 {
-    inputChanges.clear();
-    outputChanges.clear();
-
-    for (const auto& change : changes)
-    {
-        int32 index = 0;
-        inputChanges.addParameterData (change.id, index)->addPoint (0, change.value, index);
-    }
-
     // The input is the host's: copy it, so that a plug-in working in place cannot touch it.
     std::vector<std::vector<float>> inputCopy;
     std::vector<float*> inputPointers;
@@ -289,20 +280,22 @@ bool HostedPlugin::process (const float* const* input, float* const* output, int
     outputBus.channelBuffers32 = const_cast<float**> (output);
 
     Vst::ProcessData data {};
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
     data.numSamples = numSamples;
     data.numInputs = 1;
     data.numOutputs = 1;
     data.inputs = &inputBus;
     data.outputs = &outputBus;
-    data.inputParameterChanges = &inputChanges;
-    data.outputParameterChanges = &outputChanges;
 
-    return processor->process (data) == kResultOk;
+    return processWithChanges (data, changes);
 }
 
 bool HostedPlugin::flushParameters (const std::vector<ParameterChange>& changes)
+{
+    Vst::ProcessData data {};
+    return processWithChanges (data, changes);
+}
+
+bool HostedPlugin::processWithChanges (Vst::ProcessData& data, const std::vector<ParameterChange>& changes)
 {
     inputChanges.clear();
     outputChanges.clear();
@@ -313,7 +306,6 @@ bool HostedPlugin::flushParameters (const std::vector<ParameterChange>& changes)
         inputChanges.addParameterData (change.id, index)->addPoint (0, change.value, index);
     }
 
-    Vst::ProcessData data {};
     data.processMode = Vst::kRealtime;
     data.symbolicSampleSize = Vst::kSample32;
     data.inputParameterChanges = &inputChanges;

@@ -134,6 +134,9 @@ public:
     Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
 
 private:
+    /** The process call with the data's audio, if any, and the changes at sample offset 0. */
+    bool processWithChanges (Steinberg::Vst::ProcessData& data, const std::vector<ParameterChange>& changes);
+
     int channels = 2;
     bool active = false;
     bool processing = false;
