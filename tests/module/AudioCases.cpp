@@ -321,9 +321,4 @@ std::vector<AudioCase> crossArchitectureCases()
     return cases;
 }
 
-std::vector<ParameterChange> fixedStateValues()
-{
-    return { { amountID, 0.8 }, { centerID, 0.25 }, { algoID, 0.25 }, { bypassID, 1.0 } };
-}
-
 } // namespace host

@@ -39,11 +39,6 @@ namespace
 
         return ::testing::AssertionSuccess();
     }
-
-    std::string caseName (const ::testing::TestParamInfo<AudioCase>& info)
-    {
-        return info.param.name;
-    }
 }
 
 //==============================================================================
@@ -61,7 +56,8 @@ TEST_P (ModuleAgainstDirect, OutputIsBitIdenticalToTheProcessorDrivenAsJuceDoes)
     EXPECT_FALSE (bitIdentical (viaModule, makeInput (c)));
 }
 
-INSTANTIATE_TEST_SUITE_P (HostAudio, ModuleAgainstDirect, ::testing::ValuesIn (equivalenceCases()), caseName);
+INSTANTIATE_TEST_SUITE_P (HostAudio, ModuleAgainstDirect, ::testing::ValuesIn (equivalenceCases()),
+                          ::testing::PrintToStringParamName());
 
 //==============================================================================
 namespace
@@ -186,11 +182,6 @@ namespace
     };
 
     void PrintTo (const ResponseCase& r, std::ostream* stream)    { *stream << r.name; }
-
-    std::string responseName (const ::testing::TestParamInfo<ResponseCase>& info)
-    {
-        return info.param.name;
-    }
 }
 
 class MagnitudeResponse : public ::testing::TestWithParam<ResponseCase> {};
@@ -244,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P (HostAudio, MagnitudeResponse,
                                              ResponseCase { "ShelvingTiltUp44k1",     0.25, 0.8f,  0.3f,  44100.0 },
                                              ResponseCase { "ShelvingTiltDown48k",    0.25, 0.15f, 0.7f,  48000.0 },
                                              ResponseCase { "ClassicFullTiltUp48k",   0.0,  1.0f,  0.5f,  48000.0 }),
-                          responseName);
+                          ::testing::PrintToStringParamName());
 
 //==============================================================================
 TEST (HostBypass, OutputEqualsInputWhileBypassIsOn)

@@ -108,6 +108,11 @@ namespace
     }
 }
 
+std::vector<ParameterChange> fixedStateValues()
+{
+    return { { amountID, 0.8 }, { centerID, 0.25 }, { algoID, 0.25 }, { bypassID, 1.0 } };
+}
+
 std::string normaliseState (const std::vector<uint8_t>& state)
 {
     if (state.size() < 9)

@@ -13,6 +13,9 @@
 namespace host
 {
 
+/** The parameter values that the state comparisons save and load. */
+std::vector<ParameterChange> fixedStateValues();
+
 struct Report
 {
     /** Identity, bus, parameter and parameter-text lines, tab separated, in a fixed order. */
