@@ -33,26 +33,6 @@ namespace
         return *application;
     }
 
-    /** Accepts every edit and restart request, as a host with nothing to update would. */
-    class ComponentHandler final : public Vst::IComponentHandler
-    {
-    public:
-        tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-        {
-            QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IComponentHandler)
-            QUERY_INTERFACE (iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
-            *obj = nullptr;
-            return kNoInterface;
-        }
-
-        BRENMARK_HOST_REFCOUNT
-
-        tresult PLUGIN_API beginEdit (Vst::ParamID) override                            { return kResultOk; }
-        tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override         { return kResultOk; }
-        tresult PLUGIN_API endEdit (Vst::ParamID) override                              { return kResultOk; }
-        tresult PLUGIN_API restartComponent (int32) override                            { return kResultOk; }
-    };
-
     ComponentHandler& componentHandler()
     {
         static ComponentHandler handler;
@@ -100,6 +80,14 @@ std::string toUtf8 (const Vst::TChar* text)
 }
 
 //==============================================================================
+tresult PLUGIN_API ComponentHandler::queryInterface (const TUID iid, void** obj)
+{
+    QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IComponentHandler)
+    QUERY_INTERFACE (iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
+    *obj = nullptr;
+    return kNoInterface;
+}
+
 tresult PLUGIN_API ParamValueQueue::queryInterface (const TUID iid, void** obj)
 {
     QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IParamValueQueue)

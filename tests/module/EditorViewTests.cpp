@@ -1,4 +1,4 @@
-#include "EditorHost.h"
+#include "EditorHostTest.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -11,32 +11,13 @@
 using namespace Steinberg;
 using namespace host;
 
-class EditorView : public ::testing::Test
+class EditorView : public EditorHostTest
 {
 protected:
-    void SetUp() override
-    {
-        frame = std::make_unique<EditorHost>();
-
-        if (! frame->hasDisplay())
-            GTEST_SKIP() << "no X server: set DISPLAY (for example to an Xvfb server)";
-
-        plugin = std::make_unique<HostedPlugin>();
-    }
-
-    void TearDown() override
-    {
-        plugin.reset();
-        frame.reset();
-    }
-
     IPtr<IPlugView> createView()
     {
         return owned (plugin->controller->createView (Vst::ViewType::kEditor));
     }
-
-    std::unique_ptr<EditorHost> frame;
-    std::unique_ptr<HostedPlugin> plugin;
 };
 
 TEST_F (EditorView, OpensInAnX11WindowAndClosesCleanlySeveralTimes)

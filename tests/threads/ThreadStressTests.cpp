@@ -1,4 +1,4 @@
-#include "EditorHost.h"
+#include "EditorHostTest.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -64,24 +64,10 @@ namespace
     /** The host's side of the plug-in's own edits (the editor's knobs): each value goes on
         to the processor with the next process call, as hosts forward them.
     */
-    class ForwardingComponentHandler final : public Vst::IComponentHandler
+    class ForwardingComponentHandler final : public ComponentHandler
     {
     public:
         explicit ForwardingComponentHandler (PendingEdits& e) : edits (e) {}
-
-        tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-        {
-            QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IComponentHandler)
-            QUERY_INTERFACE (iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
-            *obj = nullptr;
-            return kNoInterface;
-        }
-
-        BRENMARK_HOST_REFCOUNT
-
-        tresult PLUGIN_API beginEdit (Vst::ParamID) override                { return kResultOk; }
-        tresult PLUGIN_API endEdit (Vst::ParamID) override                  { return kResultOk; }
-        tresult PLUGIN_API restartComponent (int32) override                { return kResultOk; }
 
         tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
         {
@@ -180,25 +166,18 @@ namespace
     };
 }
 
-class ThreadStress : public ::testing::Test
+class ThreadStress : public EditorHostTest
 {
 protected:
     void SetUp() override
     {
-        frame = std::make_unique<EditorHost>();
+        EditorHostTest::SetUp();
 
-        if (! frame->hasDisplay())
-            GTEST_SKIP() << "no X server: set DISPLAY (for example to an Xvfb server)";
+        if (IsSkipped())
+            return;
 
-        plugin = std::make_unique<HostedPlugin>();
         plugin->controller->setComponentHandler (&componentHandler);
         ASSERT_TRUE (plugin->start (sampleRate, blockSize, numChannels));
-    }
-
-    void TearDown() override
-    {
-        plugin.reset();
-        frame.reset();
     }
 
     /** Moves every parameter, the host's bypass included, as a host does for the user: the
@@ -285,8 +264,6 @@ protected:
 
     PendingEdits edits;
     ForwardingComponentHandler componentHandler { edits };
-    std::unique_ptr<EditorHost> frame;
-    std::unique_ptr<HostedPlugin> plugin;
     std::vector<uint8_t> previousState;
     int moves = 0;
 };
