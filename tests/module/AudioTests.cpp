@@ -1,4 +1,5 @@
 #include "AudioCases.h"
+#include "FloatBits.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -11,16 +12,10 @@
 // when JUCE's VST3 client drives it, the analytic response of the filters, and bypass.
 
 using namespace host;
+using brenmark_test::bitsOf;
 
 namespace
 {
-    uint32_t bitsOf (float value)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &value, sizeof (bits));
-        return bits;
-    }
-
     ::testing::AssertionResult bitIdentical (const ChannelData& actual, const ChannelData& expected)
     {
         if (actual.size() != expected.size())

@@ -2,9 +2,8 @@
 
 #include "ClassicReference.h"
 #include "FilterAnalysis.h"
+#include "FloatBits.h"
 #include "ProcessorDriver.h"
-
-#include <cstring>
 
 // "Classic" through processBlock, bit for bit against the plain rendering of its design
 // (tests/support/ClassicReference.h).
@@ -13,13 +12,6 @@ using namespace brenmark_test;
 
 namespace
 {
-    uint32_t bitsOf (float value)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &value, sizeof (bits));
-        return bits;
-    }
-
     enum class Parameter { amount, center, algo };
 
     /** The plug-in and the rendering of its design, driven in step by the same host. */
