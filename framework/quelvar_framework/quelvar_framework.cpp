@@ -10,6 +10,7 @@
 #include "quelvar_framework.h"
 
 #include "text/juce_ScopedCNumericLocale.cpp"
+#include "text/juce_StoredTextDecoding.cpp"
 #include "parameters/juce_AudioParameterFloatQuelvar.cpp"
 #include "parameters/juce_ParameterValueText.cpp"
 #include "processors/juce_SaveFacts.cpp"

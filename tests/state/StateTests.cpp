@@ -347,11 +347,12 @@ TEST (StateLoad, MalformedUtf8IsReadSafely)
     const auto open = header + "<settings amount=\"0.125\" comment=\"";
     const auto withContent = header + "<settings amount=\"0.125\" comment=\"after\">";
 
+    // The data ends inside a value or an element, which JUCE's reader does not accept.
     const std::string rejected[] = {
         open + "\xc3",                   // value cut off by the end of the data inside a sequence
         open + "\xf0\x9f",
         open + "abc\xff",
-        open + "abc\x80",                // a stray continuation byte reads as the end of the text
+        open + "abc\x80",                // a stray continuation byte
         withContent + "t/" + std::string (32, '\xff'),
         withContent + "<a>\xe2\x82",
     };
@@ -365,12 +366,11 @@ TEST (StateLoad, MalformedUtf8IsReadSafely)
         expectRejected (*p);
     }
 
-    // Inside a value, a malformed sequence decodes as JUCE's reader decodes it and is
-    // written back as a character reference; the lead byte of a sequence that a quote cuts
-    // short keeps its payload bits.
+    // Inside a value, a sequence that a quote cuts short becomes U+FFFD, written back as a
+    // character reference like any other non-ASCII character.
     auto p = makeProcessor();
     load (*p, header + "<settings comment=\"a\xc3\xa9z\xe9\"/>");
-    EXPECT_NE (savedText (*p).find (" comment=\"a&#233;z&#9;\" "), std::string::npos);
+    EXPECT_NE (savedText (*p).find (" comment=\"a&#233;z&#65533;\" "), std::string::npos);
 }
 
 TEST (StateLoad, DuplicateAttributes)

@@ -23,32 +23,6 @@ namespace
         return String ((int64) rate);
     }
 
-    // Stored bytes come from anywhere. JUCE keeps a string's UTF-8 bytes as they are, and
-    // its character stepping trusts a lead byte's announced length, so a sequence cut off
-    // by the end of the text would step over the terminator. The bytes are therefore
-    // decoded here, code point by code point exactly as JUCE's reader decodes them, and
-    // handed on as well-formed text. The text ends at the first 0 byte.
-    String decodeStoredText (const char* bytes, size_t numBytes)
-    {
-        const std::string terminated (bytes, numBytes);
-        std::vector<juce_wchar> codePoints;
-        codePoints.reserve (numBytes + 1);
-
-        // A continuation byte is never 0, so decoding stops at the terminator at the latest.
-        for (CharPointer_UTF8 source (terminated.c_str());;)
-        {
-            const auto c = source.getAndAdvance();
-
-            if (c == 0)
-                break;
-
-            codePoints.push_back (c);
-        }
-
-        codePoints.push_back (0);
-        return String (CharPointer_UTF32 (codePoints.data()));
-    }
-
     // JUCE's XML reader steps past the end of the text it reads when a character reference
     // is cut off there ("&#x12" at the end of an entity's replacement text, or of the
     // whole text). Well-formed XML has no such thing, and a saved state only holds the
@@ -266,7 +240,7 @@ void AudioProcessorQuelvar::readState (const void* data, int sizeInBytes)
     if (textLength <= 0)
         return;
 
-    const auto text = decodeStoredText (bytes + 8, (size_t) jmin (sizeInBytes - 8, (int) textLength));
+    const auto text = decodeStoredUtf8 (bytes + 8, (size_t) jmin (sizeInBytes - 8, (int) textLength));
 
     if (hasUnreadableMarkup (text) || hasMalformedReference (text))
         return;
