@@ -11,6 +11,7 @@
 
 #include "text/juce_ScopedCNumericLocale.cpp"
 #include "text/juce_StoredTextDecoding.cpp"
+#include "text/juce_XmlParseSafety.cpp"
 #include "parameters/juce_AudioParameterFloatQuelvar.cpp"
 #include "parameters/juce_ParameterValueText.cpp"
 #include "processors/juce_SaveFacts.cpp"

@@ -23,75 +23,6 @@ namespace
         return String ((int64) rate);
     }
 
-    // JUCE's XML reader steps past the end of the text it reads when a character reference
-    // is cut off there ("&#x12" at the end of an entity's replacement text, or of the
-    // whole text). Well-formed XML has no such thing, and a saved state only holds the
-    // writer's own references, so a text with any "&" that does not begin a complete
-    // reference (&name; &#digits; &#xhex;) is treated as unreadable.
-    bool hasMalformedReference (const String& text)
-    {
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            if (p.getAndAdvance() != '&')
-                continue;
-
-            int length = 0;
-
-            if (*p == '#')
-            {
-                ++p;
-                const bool hex = *p == 'x' || *p == 'X';
-
-                if (hex)
-                    ++p;
-
-                for (; hex ? CharacterFunctions::getHexDigitValue (*p) >= 0 : p.isDigit(); ++p)
-                    ++length;
-            }
-            else
-            {
-                for (; p.isLetterOrDigit() || *p == '_' || *p == ':' || *p == '-' || *p == '.' || *p >= 0x80; ++p)
-                    ++length;
-            }
-
-            if (length == 0 || *p != ';')
-                return true;
-        }
-
-        return false;
-    }
-
-    // JUCE's XML reader loops forever on a processing instruction followed by text inside
-    // an element, also inside an entity's replacement text. A saved state holds no
-    // processing instruction after its XML declaration; a text that has one after its
-    // prolog is treated as unreadable.
-    bool hasUnreadableMarkup (const String& text)
-    {
-        auto p = text.getCharPointer();
-
-        // The prolog: the XML declaration, other processing instructions and comments.
-        for (;;)
-        {
-            p.incrementToEndOfWhitespace();
-
-            const auto isInstruction = p.compareUpTo (CharPointer_ASCII ("<?"), 2) == 0;
-
-            if (! isInstruction && p.compareUpTo (CharPointer_ASCII ("<!--"), 4) != 0)
-                break;
-
-            p += isInstruction ? 2 : 4;
-            const auto* const closing = isInstruction ? "?>" : "-->";
-            const auto end = p.indexOf (CharPointer_ASCII (closing));
-
-            if (end < 0)
-                return false;   // unterminated: the reader finds no element
-
-            p += end + (int) std::strlen (closing);
-        }
-
-        return p.indexOf (CharPointer_ASCII ("<?")) >= 0;
-    }
-
     // String::getDoubleValue, made safe for exponents of any length: JUCE accumulates the
     // exponent in an int, so more than nine significant exponent digits would overflow.
     // Every such exponent lies far beyond the double range either way, so it is replaced
@@ -242,7 +173,9 @@ void AudioProcessorQuelvar::readState (const void* data, int sizeInBytes)
 
     const auto text = decodeStoredUtf8 (bytes + 8, (size_t) jmin (sizeInBytes - 8, (int) textLength));
 
-    if (hasUnreadableMarkup (text) || hasMalformedReference (text))
+    // A text that would make JUCE's reader run past its end, never return or exhaust the
+    // stack is unreadable.
+    if (! isSafeToParseXML (text))
         return;
 
     const auto xml = parseXML (text);
