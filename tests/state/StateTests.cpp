@@ -594,4 +594,29 @@ TEST (StateFuzzCorpus, DISABLED_WriteSeeds)
     write ("upper-case-tag-and-children",
            chunk (R"(<SETTINGS amount="nan" center="inf" algo=" -3"><child a="1"/>text</SETTINGS>)"));
     write ("cut-utf8-sequence", rawChunk (magic, (juce::uint32) text.size() + 2, text + "\xf0\x9f"));
+
+    // Markup that JUCE's reader skips, with "&" in it, and references it reads.
+    write ("markup-with-ampersands",
+           chunk (header + "<?note a & b?><!-- Tom & Jerry --><settings amount=\"0.3\" comment=\"&#x41 Tom & Jerry;\">"
+                           "<!-- & --><![CDATA[& &#x12]]><?x?> <?y?></settings><?trailer?>text &#x12"));
+    write ("entities", chunk (R"(<!DOCTYPE s [<!ENTITY % p "<!ENTITY v '0.3'>"> %p; <!ENTITY c "<c a='&amp;'>x</c>">]>)"
+                              R"(<settings amount="&v;" comment="a&amp;b&#233;">&c;&<d/>;</settings>)"));
+    write ("latin1-and-malformed-utf8",
+           chunk (header + "<settings amount=\"0.3\" comment=\"Jos\xe9 \xf1\x80\x80\xe1\x80\xc2 \xc0\xbc \xed\xa0\x80 \xf4\x90\x80\x80\"/>"));
+
+    // Texts on which JUCE's reader would overrun, loop, or recurse without end.
+    write ("entity-rewritten-into-cut-reference",
+           chunk (R"(<!DOCTYPE s [<!ENTITY e "<a>&#x41;">]><settings>&e;</settings>)"));
+    write ("entity-built-into-instruction",
+           chunk (R"(<!DOCTYPE s [x y < <!ENTITY e "<ab>&#60;?x?>t</ab>">]><settings>&e;</settings>)"));
+    write ("entity-growing", chunk (R"(<!DOCTYPE s [<!ENTITY e "ab;x&c;">]><settings amount="&e;"/>)"));
+    write ("entity-referring-to-itself",
+           chunk (R"(<!DOCTYPE s [<!ENTITY a "&xa;"><!ENTITY e "<a>&e;;</a>">]><settings amount="&a;">&e;</settings>)"));
+
+    std::string nested = "<settings amount=\"0.3\">";
+
+    for (int i = 0; i < 300; ++i)
+        nested += "<a>";
+
+    write ("deep-nesting", chunk (nested));
 }
