@@ -610,6 +610,7 @@ TEST (StateFuzzCorpus, DISABLED_WriteSeeds)
     write ("entity-built-into-instruction",
            chunk (R"(<!DOCTYPE s [x y < <!ENTITY e "<ab>&#60;?x?>t</ab>">]><settings>&e;</settings>)"));
     write ("entity-growing", chunk (R"(<!DOCTYPE s [<!ENTITY e "ab;x&c;">]><settings amount="&e;"/>)"));
+    write ("ampersands-in-content", chunk (header + "<settings amount=\"0.3\">Tom & Jerry & Tom</settings>"));
     write ("entity-referring-to-itself",
            chunk (R"(<!DOCTYPE s [<!ENTITY a "&xa;"><!ENTITY e "<a>&e;;</a>">]><settings amount="&a;">&e;</settings>)"));
 

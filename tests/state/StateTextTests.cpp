@@ -109,6 +109,8 @@ const TextCase cases[] = {
       withComment ("a & b"), Reading::noSettings },
     { "stray & in content",
       openElement + "Tom & Jerry</settings>", Reading::noSettings },
+    { "stray & in an unknown entity read as markup, then another unknown entity",
+      openElement + "&<a>Tom & Jerry;&x;</settings>", Reading::settings },
     { "decimal reference cut off by the end of the text",
       header + "<settings>text &#12841", Reading::noSettings },
     { "nesting that the stack allows",
@@ -139,6 +141,11 @@ const TextCase cases[] = {
       R"(<!DOCTYPE s [x y < <!ENTITY e "<ab>&#60;?x?>t</ab>">]>)" + openElement + "&e;</settings>", Reading::refused },
     { "entity whose expansion grows without end",
       R"(<!DOCTYPE s [<!ENTITY e "ab;x&c;">]><settings amount="&e;"/>)", Reading::refused },
+
+    // At every "&" in content with no semicolon after it, JUCE's reader searches the rest
+    // of the text for one: for this text of 400 kB, half a minute (to read no element).
+    { "& with no semicolon after it in long content",
+      openElement + repeated ("& ", 200000) + "</settings>", Reading::refused },
 
     // JUCE's reader recurses until the stack runs out.
     { "entity that refers to itself",

@@ -16,7 +16,9 @@ namespace
       (readChildElements skips the instruction to find text, then rolls back in front of
       it to read that text, and stops at the instruction again);
     - recurse or loop without end, or nearly: entities whose expansion refers to itself or
-      grows, element nesting deep enough to exhaust the stack.
+      grows, element nesting deep enough to exhaust the stack, and "&"s in element content
+      with no semicolon after them, each of which makes the reader search the rest of the
+      text again.
 
     Everything else the reader skips without looking (comments, CDATA sections, processing
     instructions elsewhere, the text after the document element) stays readable, whatever
@@ -49,9 +51,11 @@ private:
     static constexpr int maxDepth = 256;
 
     // The reader expands entities afresh at every reference and, through a quirk of its
-    // own, may grow or repeat an expansion without end. This bounds the characters and DTD
-    // tokens that expansion may go through, far beyond what a handful of entities takes.
-    static constexpr int64 maxEntityWork = 1 << 20;
+    // own, may grow or repeat an expansion without end; and it searches the rest of the
+    // text for a semicolon at every "&" in content that has none after it. This bounds the
+    // characters and DTD tokens that it goes through for these, far beyond what a handful
+    // of entities or a stray "&" take.
+    static constexpr int64 maxWork = 1 << 20;
 
     String::CharPointerType input;
     bool outOfData = false;
@@ -59,7 +63,7 @@ private:
     StringArray tokenisedDTD;
     bool needToLoadDTD = true;
     int depth = 0;
-    int64 entityWork = 0;
+    int64 work = 0;
 
     struct Nested
     {
@@ -68,11 +72,11 @@ private:
         int& depth;
     };
 
-    void spendEntityWork (int64 amount)
+    void spendWork (int64 amount)
     {
-        entityWork += amount;
+        work += amount;
 
-        if (entityWork > maxEntityWork)
+        if (work > maxWork)
             throw Unsafe();
     }
 
@@ -264,7 +268,7 @@ private:
 
             if (c == '&')
             {
-                readEntity();   // an attribute value takes the expansion as plain text
+                readEntity (false);   // an attribute value takes the expansion as plain text
                 continue;
             }
 
@@ -382,10 +386,10 @@ private:
             }
             else if (c == '&')
             {
+                const auto entity = readEntity (true);
+
                 // In content, an expansion that starts with "<" is read as markup, with
                 // the expansion as the whole text.
-                const auto entity = readEntity();
-
                 if (entity.startsWithChar ('<') && entity[1] != 0)
                 {
                     const auto oldInput = input;
@@ -412,7 +416,7 @@ private:
     // Gives the expansion of a general entity reference; character references and the
     // five predefined entities give one character, which is never read as markup, so
     // they give nothing here.
-    String readEntity()
+    String readEntity (bool inContent)
     {
         ++input;
 
@@ -472,6 +476,12 @@ private:
 
         if (closingSemiColon < 0)
         {
+            // The search went through the rest of the text. An attribute value ends here,
+            // but the text of an element goes on, and the reader searches again at its
+            // every further "&": time quadratic in the length of the text.
+            if (inContent)
+                spendWork ((int64) input.length());
+
             outOfData = true;
             return {};
         }
@@ -515,7 +525,7 @@ private:
             needToLoadDTD = false;
         }
 
-        spendEntityWork (1 + tokenisedDTD.size());
+        spendWork (1 + tokenisedDTD.size());
 
         for (int i = 0; i < tokenisedDTD.size(); ++i)
         {
@@ -536,16 +546,16 @@ private:
                         + expandEntity (ent.substring (i + 1, semiColon))
                         + ent.substring (semiColon + 1);
 
-                    spendEntityWork (1 + ent.length());
+                    spendWork (1 + ent.length());
                     ampersand = ent.indexOfChar (semiColon + 1, '&');
                 }
 
-                spendEntityWork (ent.length());
+                spendWork (ent.length());
                 return ent;
             }
         }
 
-        spendEntityWork (entity.length());
+        spendWork (entity.length());
         return entity;
     }
 
@@ -580,7 +590,7 @@ private:
         {
             if (tokenisedDTD[i].startsWithChar ('%') && tokenisedDTD[i].endsWithChar (';'))
             {
-                spendEntityWork (1 + tokenisedDTD.size());
+                spendWork (1 + tokenisedDTD.size());
 
                 StringArray newToks;
                 newToks.addTokens (getParameterEntity (tokenisedDTD[i].substring (1, tokenisedDTD[i].length() - 1)), true);
