@@ -53,9 +53,11 @@ private:
     // The reader expands entities afresh at every reference and, through a quirk of its
     // own, may grow or repeat an expansion without end; and it searches the rest of the
     // text for a semicolon at every "&" in content that has none after it. This bounds the
-    // characters and DTD tokens that it goes through for these, far beyond what a handful
-    // of entities or a stray "&" take.
-    static constexpr int64 maxWork = 1 << 20;
+    // characters and DTD tokens that it goes through for these: well beyond what a few
+    // entities or a stray "&" take, and small enough that a value which expansion made
+    // long is still read quickly once saved (the reader copies a value at each character
+    // reference in it, and the writer writes every non-ASCII character as one).
+    static constexpr int64 maxWork = 1 << 14;
 
     String::CharPointerType input;
     bool outOfData = false;
