@@ -34,6 +34,17 @@ namespace
 
         return 0;
     }
+
+    /** Removes every entry of that handler; whether there was any. */
+    template <typename Entries, typename Handler>
+    bool removeEntriesOf (Entries& entries, Handler* handler)
+    {
+        const auto before = entries.size();
+        entries.erase (std::remove_if (entries.begin(), entries.end(),
+                                       [handler] (const auto& entry) { return entry.handler == handler; }),
+                       entries.end());
+        return entries.size() != before;
+    }
 }
 
 EditorHost::EditorHost()
@@ -274,11 +285,7 @@ tresult PLUGIN_API EditorHost::registerEventHandler (Linux::IEventHandler* handl
 
 tresult PLUGIN_API EditorHost::unregisterEventHandler (Linux::IEventHandler* handler)
 {
-    const auto before = eventHandlers.size();
-    eventHandlers.erase (std::remove_if (eventHandlers.begin(), eventHandlers.end(),
-                                         [handler] (const EventHandlerEntry& e) { return e.handler == handler; }),
-                         eventHandlers.end());
-    return eventHandlers.size() != before ? kResultTrue : kInvalidArgument;
+    return removeEntriesOf (eventHandlers, handler) ? kResultTrue : kInvalidArgument;
 }
 
 tresult PLUGIN_API EditorHost::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
@@ -293,11 +300,7 @@ tresult PLUGIN_API EditorHost::registerTimer (Linux::ITimerHandler* handler, Lin
 
 tresult PLUGIN_API EditorHost::unregisterTimer (Linux::ITimerHandler* handler)
 {
-    const auto before = timers.size();
-    timers.erase (std::remove_if (timers.begin(), timers.end(),
-                                  [handler] (const TimerEntry& e) { return e.handler == handler; }),
-                  timers.end());
-    return timers.size() != before ? kResultTrue : kInvalidArgument;
+    return removeEntriesOf (timers, handler) ? kResultTrue : kInvalidArgument;
 }
 
 bool EditorHost::isRegistered (Linux::IEventHandler* handler, int fd) const
