@@ -1,4 +1,4 @@
-#include "HostReport.h"
+#include "ModuleReport.h"
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>

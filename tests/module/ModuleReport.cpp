@@ -1,4 +1,4 @@
-#include "HostReport.h"
+#include "ModuleReport.h"
 #include "EditorCapture.h"
 
 #include <pluginterfaces/base/funknownimpl.h>
