@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "FixedSaveFacts.h"
+#include "HostView.h"
+#include "ProcessorDriver.h"
+
 #include <PluginProcessor.h>
 
 #include <array>
@@ -10,7 +14,8 @@
 #include <utility>
 #include <vector>
 
-// Processors with fixed save facts, chunks and loads, shared by the state tests.
+// Processors with fixed save facts, chunks and loads, shared by the state tests and the
+// fuzzer's seed writer.
 
 namespace statetest
 {
@@ -20,59 +25,37 @@ using juce::String;
 //==============================================================================
 // Save facts and processors
 
-constexpr juce::int64 workedExampleTime = 1773480413;   // 2026-03-14T09:26:53Z
-
-struct Facts
-{
-    juce::int64 time;
-    String hostPath;
-    String login;
-};
-
-class FixedSaveFacts final : public juce::SaveFacts
-{
-public:
-    explicit FixedSaveFacts (Facts f) : facts (std::move (f)) {}
-
-    juce::int64 currentTime() const override            { return facts.time; }
-    String hostApplicationPath() const override         { return facts.hostPath; }
-    String loginName() const override                   { return facts.login; }
-
-private:
-    Facts facts;
-};
-
-inline const Facts workedExampleFacts { workedExampleTime, "C:\\Program Files\\Vendor\\Host\\host.exe", "musician" };
+using brenmark_test::Facts;
+using brenmark_test::FixedSaveFacts;
+using brenmark_test::hostView;
+using brenmark_test::ProcessorDriver;
+using brenmark_test::save;
+using brenmark_test::workedExampleFacts;
+using brenmark_test::workedExampleTime;
 
 // A different machine a day later: what a save must take afresh instead of the loaded values.
 inline const Facts laterFacts { workedExampleTime + 90000, "/usr/lib/Other Host/bin/other-host", "engineer" };
 
-inline std::unique_ptr<BrenmarkAudioProcessor> makeProcessor (const Facts& facts = workedExampleFacts,
-                                                              double sampleRate = 48000.0)
+// A processor with the host's rate and block size, not yet prepared to play, whose saves
+// record the given facts.
+inline ProcessorDriver makeProcessor (const Facts& facts = workedExampleFacts, double sampleRate = 48000.0)
 {
-    auto processor = std::make_unique<BrenmarkAudioProcessor>();
-    processor->setSaveFacts (std::make_unique<FixedSaveFacts> (facts));
-    processor->setRateAndBufferSizeDetails (sampleRate, 512);
-    return processor;
+    return ProcessorDriver (2, sampleRate, 512, ProcessorDriver::Activation::inactive,
+                            std::make_unique<FixedSaveFacts> (facts));
 }
-
-// JUCE's float parameter hides the host-facing value calls; the state uses them through
-// the base class, and so do these tests.
-inline float valueOf (juce::AudioProcessorParameter* parameter)              { return parameter->getValue(); }
-inline void setValueOf (juce::AudioProcessorParameter* parameter, float v)   { parameter->setValue (v); }
 
 using Values = std::array<float, 3>;
 
 inline Values parameterValues (const BrenmarkAudioProcessor& p)
 {
-    return { valueOf (p.amountParam), valueOf (p.centerParam), valueOf (p.algoParam) };
+    return { hostView (*p.amountParam).getValue(), hostView (*p.centerParam).getValue(), hostView (*p.algoParam).getValue() };
 }
 
 inline void setParameterValues (BrenmarkAudioProcessor& p, Values values)
 {
-    setValueOf (p.amountParam, values[0]);
-    setValueOf (p.centerParam, values[1]);
-    setValueOf (p.algoParam, values[2]);
+    hostView (*p.amountParam).setValue (values[0]);
+    hostView (*p.centerParam).setValue (values[1]);
+    hostView (*p.algoParam).setValue (values[2]);
 }
 
 // Values that no load in these tests produces by accident.
@@ -140,13 +123,6 @@ inline void load (BrenmarkAudioProcessor& p, const std::string& text)
     load (p, chunk (text));
 }
 
-inline MemoryBlock save (BrenmarkAudioProcessor& p)
-{
-    MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
 // The XML text of a save, after checking the chunk's framing.
 inline std::string savedText (BrenmarkAudioProcessor& p)
 {
@@ -184,7 +160,7 @@ inline Attributes withLaterFacts (Attributes attributes)
 
 // A processor that has accepted one state, so that a rejected load can be seen to
 // leave both the parameters and the carried-over attributes alone.
-inline std::unique_ptr<BrenmarkAudioProcessor> makeLoadedProcessor()
+inline ProcessorDriver makeLoadedProcessor()
 {
     auto p = makeProcessor();
     load (*p, xmlText ({ { "amount", "0.25" }, { "center", "0.75" }, { "algo", "0.5" }, { "comment", "before" } }));

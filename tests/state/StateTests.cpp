@@ -63,7 +63,7 @@ TEST (StateSave, ParameterValuesHaveFourDecimals)
     {
         SCOPED_TRACE (value);
         auto p = makeProcessor();
-        setValueOf (p->amountParam, value);
+        hostView (*p->amountParam).setValue (value);
 
         auto attributes = workedExampleAttributes;
         attributes[0].second = expected;
@@ -363,7 +363,7 @@ TEST (StateLoad, DuplicateAttributes)
     load (*p, xmlText ({ { "amount", "0.75" }, { "comment", "first" }, { "amount", "0.25" },
                          { "comment", "second" }, { "comment", "" } }));
 
-    EXPECT_EQ (valueOf (p->amountParam), 0.75f);
+    EXPECT_EQ (hostView (*p->amountParam).getValue(), 0.75f);
     const auto text = savedText (*p);
     EXPECT_NE (text.find (" amount=\"0.7500\" "), std::string::npos);
     EXPECT_NE (text.find (" comment=\"second\" "), std::string::npos);
@@ -375,7 +375,7 @@ TEST (StateLoad, ChildElementsAndTextAreIgnored)
     auto p = makeProcessor();
     load (*p, header + R"(<settings amount="0.75">text<settings amount="0.25" extra="1"/><!-- c --></settings>)");
 
-    EXPECT_EQ (valueOf (p->amountParam), 0.75f);
+    EXPECT_EQ (hostView (*p->amountParam).getValue(), 0.75f);
     auto expected = workedExampleAttributes;
     expected[0].second = "0.7500";
     EXPECT_EQ (savedText (*p), xmlText (expected));
@@ -559,65 +559,7 @@ TEST (StateLocale, NumbersUseAPointUnderADecimalCommaLocale)
     EXPECT_EQ (savedText (*p), xmlText (workedExampleAttributes));
 
     load (*p, xmlText ({ { "amount", "0.375" }, { "center", "0,5" } }));
-    EXPECT_EQ (valueOf (p->amountParam), 0.375f);
-    EXPECT_EQ (valueOf (p->centerParam), 0.0f);
+    EXPECT_EQ (hostView (*p->amountParam).getValue(), 0.375f);
+    EXPECT_EQ (hostView (*p->centerParam).getValue(), 0.0f);
     EXPECT_NE (savedText (*p).find (" amount=\"0.3750\" center=\"0.0000\" "), std::string::npos);
-}
-
-//==============================================================================
-// Writes the fuzzer's seed corpus: states as the plug-in saves them, and a few damaged
-// ones. Run once by hand with --gtest_also_run_disabled_tests --gtest_filter='*Seeds*'.
-TEST (StateFuzzCorpus, DISABLED_WriteSeeds)
-{
-    const auto folder = juce::File (BRENMARK_SOURCE_DIR).getChildFile ("tests/fuzz/corpus");
-    ASSERT_TRUE (folder.createDirectory());
-
-    auto write = [&] (const char* name, const MemoryBlock& data)
-    {
-        EXPECT_LT (data.getSize(), 1024u);
-        EXPECT_TRUE (folder.getChildFile (name).replaceWithData (data.getData(), data.getSize()));
-    };
-
-    auto plain = makeProcessor();
-    const auto workedExample = save (*plain);
-    write ("worked-example", workedExample);
-
-    auto carried = makeProcessor ({ workedExampleTime, String::fromUTF8 ("C:\\Users\\Zo\xc3\xab\\host.exe"), "musician" });
-    load (*carried, header + "<settings amount=\"0.1234\" center=\"1\" algo=\"0.25\" Amount=\"0.1\" "
-                             "comment=\"a&amp;b &quot;q&quot; &lt;t&gt; Zo&#235; &#128512;\"/>");
-    write ("carried-over", save (*carried));
-
-    const auto text = std::string (static_cast<const char*> (workedExample.getData()) + 8, workedExample.getSize() - 9);
-    write ("other-magic", rawChunk (magic + 1, (juce::uint32) text.size(), text + '\0'));
-    write ("short-length", rawChunk (magic, (juce::uint32) text.find (" daw="), text + '\0'));
-    write ("long-length", rawChunk (magic, (juce::uint32) text.size() + 100, text));
-    write ("upper-case-tag-and-children",
-           chunk (R"(<SETTINGS amount="nan" center="inf" algo=" -3"><child a="1"/>text</SETTINGS>)"));
-    write ("cut-utf8-sequence", rawChunk (magic, (juce::uint32) text.size() + 2, text + "\xf0\x9f"));
-
-    // Markup that JUCE's reader skips, with "&" in it, and references it reads.
-    write ("markup-with-ampersands",
-           chunk (header + "<?note a & b?><!-- Tom & Jerry --><settings amount=\"0.3\" comment=\"&#x41 Tom & Jerry;\">"
-                           "<!-- & --><![CDATA[& &#x12]]><?x?> <?y?></settings><?trailer?>text &#x12"));
-    write ("entities", chunk (R"(<!DOCTYPE s [<!ENTITY % p "<!ENTITY v '0.3'>"> %p; <!ENTITY c "<c a='&amp;'>x</c>">]>)"
-                              R"(<settings amount="&v;" comment="a&amp;b&#233;">&c;&<d/>;</settings>)"));
-    write ("latin1-and-malformed-utf8",
-           chunk (header + "<settings amount=\"0.3\" comment=\"Jos\xe9 \xf1\x80\x80\xe1\x80\xc2 \xc0\xbc \xed\xa0\x80 \xf4\x90\x80\x80\"/>"));
-
-    // Texts on which JUCE's reader would overrun, loop, or recurse without end.
-    write ("entity-rewritten-into-cut-reference",
-           chunk (R"(<!DOCTYPE s [<!ENTITY e "<a>&#x41;">]><settings>&e;</settings>)"));
-    write ("entity-built-into-instruction",
-           chunk (R"(<!DOCTYPE s [x y < <!ENTITY e "<ab>&#60;?x?>t</ab>">]><settings>&e;</settings>)"));
-    write ("entity-growing", chunk (R"(<!DOCTYPE s [<!ENTITY e "ab;x&c;">]><settings amount="&e;"/>)"));
-    write ("ampersands-in-content", chunk (header + "<settings amount=\"0.3\">Tom & Jerry & Tom</settings>"));
-    write ("entity-referring-to-itself",
-           chunk (R"(<!DOCTYPE s [<!ENTITY a "&xa;"><!ENTITY e "<a>&e;;</a>">]><settings amount="&a;">&e;</settings>)"));
-
-    std::string nested = "<settings amount=\"0.3\">";
-
-    for (int i = 0; i < 300; ++i)
-        nested += "<a>";
-
-    write ("deep-nesting", chunk (nested));
 }
