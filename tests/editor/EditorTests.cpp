@@ -468,18 +468,4 @@ TEST_F (EditorSnapshotTest, ValueBoxesShowTheParametersText)
     }
 }
 
-TEST_F (EditorSnapshotTest, SavesAScreenshotWhenAsked)
-{
-    const auto directory = juce::SystemStats::getEnvironmentVariable ("BRENMARK_SCREENSHOT_DIR", {});
-
-    if (directory.isEmpty())
-        GTEST_SKIP() << "set BRENMARK_SCREENSHOT_DIR to keep a screenshot of the editor";
-
-    const auto file = juce::File (directory).getChildFile ("editor.png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk());
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
-}
-
 } // namespace
