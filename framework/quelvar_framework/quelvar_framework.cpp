@@ -10,6 +10,8 @@
 #include "quelvar_framework.h"
 
 #include "text/juce_ScopedCNumericLocale.cpp"
+#include "text/juce_StoredTextDecoding.cpp"
+#include "text/juce_XmlParseSafety.cpp"
 #include "parameters/juce_AudioParameterFloatQuelvar.cpp"
 #include "parameters/juce_AudioParameterFloatQuelvarText.cpp"
 #include "processors/juce_SaveFacts.cpp"

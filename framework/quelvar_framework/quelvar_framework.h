@@ -24,6 +24,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "text/juce_ScopedCNumericLocale.h"
+#include "text/juce_StoredTextDecoding.h"
+#include "text/juce_XmlParseSafety.h"
 #include "parameters/juce_QuelvarNumbers.h"
 #include "parameters/juce_AudioParameterFloatQuelvar.h"
 #include "processors/juce_UtcClock.h"

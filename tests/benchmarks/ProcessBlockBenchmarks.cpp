@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
-#include <PluginProcessor.h>
+
+#include "ProcessorDriver.h"
 
 #include <array>
 #include <chrono>
@@ -11,13 +12,13 @@
 //   - the floor loop, which does the same arithmetic with the divisions done once and the
 //     two channels paired in one SSE2 register, as the plug-in does.
 
+using namespace brenmark_test;
+
 namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
     constexpr float tiltAmount = 0.75f;       // +15 dB: every peaking filter is enabled
-    constexpr float classicValue = 0.0f;
-    constexpr float shelvingValue = 0.25f;
     constexpr int numPeaks = BrenmarkAudioProcessor::numPeakFilters;
 
     // The loops' last figures, for the processBlock ratios.
@@ -26,36 +27,23 @@ namespace
 
     using Clock = std::chrono::steady_clock;
 
-    juce::AudioBuffer<float> makeNoise()
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::Random random (1);
-
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (ch, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
-
-        return buffer;
-    }
-
-    /** A prepared processor whose first block (and with it the coefficient update) is done. */
+    /** A prepared stereo processor whose first block (and with it the coefficient update) is
+        done, and the block of noise that every timed block starts from.
+    */
     struct PreparedProcessor
     {
         explicit PreparedProcessor (float algoValue)
         {
-            auto& params = processor.getParameters();
-            params[0]->setValue (tiltAmount);
-            params[2]->setValue (algoValue);
-            processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-            processor.prepareToPlay (sampleRate, blockSize);
+            hostView (*processor.amountParam).setValue (tiltAmount);
+            hostView (*processor.algoParam).setValue (algoValue);
 
             auto warmUp = source;
-            processor.processBlock (warmUp, midi);
+            driver.process (warmUp);
         }
 
-        BrenmarkAudioProcessor processor;
-        juce::AudioBuffer<float> source = makeNoise();
-        juce::MidiBuffer midi;
+        ProcessorDriver driver { 2, sampleRate, blockSize };
+        BrenmarkAudioProcessor& processor = *driver;
+        juce::AudioBuffer<float> source = makeNoise (2, blockSize, 0.5f, 1);
     };
 
     double nanosecondsPerSample (Clock::duration elapsed, benchmark::IterationCount iterations)
@@ -87,9 +75,10 @@ namespace
     {
         PreparedProcessor prepared (algoValue);
 
+        // processBlock itself, so that the figure holds nothing of the driver's.
         const auto perSample = timeBlocks (state, prepared.source, [&] (juce::AudioBuffer<float>& buffer)
         {
-            prepared.processor.processBlock (buffer, prepared.midi);
+            prepared.processor.processBlock (buffer, prepared.driver.midi);
         });
 
         if (bareNanosecondsPerSample > 0.0)

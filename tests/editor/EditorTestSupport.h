@@ -64,12 +64,6 @@ inline void doubleClick (juce::Slider& slider)
     slider.mouseDoubleClick (mouseEvent (slider, centre, button, centre, 2, false));
 }
 
-/** Sets a parameter as a host does: the value only, with no notification back to the host. */
-inline void hostSets (juce::AudioProcessorParameter& parameter, float value)
-{
-    parameter.setValue (value);
-}
-
 //==============================================================================
 /** Listens to a processor as a host does and keeps what it hears. */
 struct HostRecorder final : public juce::AudioProcessorListener

@@ -1,8 +1,10 @@
 #include "EditorTestSupport.h"
+#include "HostView.h"
 
 namespace
 {
 using namespace editor_test;
+using brenmark_test::hostView;
 
 juce::ModifierKeys keys (int flags)    { return juce::ModifierKeys (flags); }
 
@@ -102,9 +104,9 @@ TEST_F (EditorTest, HostChangesReachTheKnobsAtTheNextTickWithoutEcho)
 {
     tick();
 
-    hostSets (*processor.amountParam, 0.8f);
-    hostSets (*processor.centerParam, 0.1f);
-    hostSets (*processor.algoParam, 0.25f);
+    hostView (*processor.amountParam).setValue (0.8f);
+    hostView (*processor.centerParam).setValue (0.1f);
+    hostView (*processor.algoParam).setValue (0.25f);
     EXPECT_EQ (amount->getValue(), 0.5) << "nothing pushes a change to the window";
 
     tick();
@@ -124,7 +126,7 @@ TEST_F (EditorTest, AlgorithmKnobShowsTheNearerOfItsTwoPositions)
     for (const auto& c : { Case { 0.0f, 0.0 }, Case { 0.1f, 0.0 }, Case { 0.124f, 0.0 }, Case { 0.125f, 0.25 },
                            Case { 0.25f, 0.25 }, Case { 0.6f, 0.25 }, Case { 1.0f, 0.25 } })
     {
-        hostSets (*processor.algoParam, c.value);
+        hostView (*processor.algoParam).setValue (c.value);
         tick();
         EXPECT_EQ (algo->getValue(), c.shown) << c.value;
         EXPECT_EQ (processor.algoParam->get(), c.value) << "the parameter keeps its value";
@@ -135,7 +137,7 @@ TEST_F (EditorTest, AlgorithmKnobShowsTheNearerOfItsTwoPositions)
 
 TEST_F (EditorTest, RealTimerRefreshesTheKnobs)
 {
-    hostSets (*processor.amountParam, 0.8f);
+    hostView (*processor.amountParam).setValue (0.8f);
 
     // Run the message loop until the editor's own timer has copied the value in.
     juce::Timer::callAfterDelay (5000, [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
@@ -464,20 +466,6 @@ TEST_F (EditorSnapshotTest, ValueBoxesShowTheParametersText)
         const auto ink = inkBounds (area, [] (juce::Colour c) { return c.getBrightness() > 0.35f; });
         EXPECT_FALSE (ink.isEmpty()) << "text drawn in " << area.toString();
     }
-}
-
-TEST_F (EditorSnapshotTest, SavesAScreenshotWhenAsked)
-{
-    const auto directory = juce::SystemStats::getEnvironmentVariable ("BRENMARK_SCREENSHOT_DIR", {});
-
-    if (directory.isEmpty())
-        GTEST_SKIP() << "set BRENMARK_SCREENSHOT_DIR to keep a screenshot of the editor";
-
-    const auto file = juce::File (directory).getChildFile ("editor.png");
-    file.deleteFile();
-    juce::FileOutputStream stream (file);
-    ASSERT_TRUE (stream.openedOk());
-    EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, stream));
 }
 
 } // namespace

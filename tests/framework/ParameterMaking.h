@@ -21,11 +21,3 @@ inline std::unique_ptr<QuelvarParameter> makeModes (int defaultIndex, std::vecto
 {
     return std::make_unique<QuelvarParameter> ("algo", "Algorithm", 0.0f, 1.0f, defaultIndex, std::move (names), numModes);
 }
-
-/** The parameter as JUCE's plug-in clients see it: some of its operations are private in
-    juce::AudioParameterFloat and are only reached through this interface.
-*/
-inline juce::AudioProcessorParameter& hostView (QuelvarParameter& parameter)
-{
-    return parameter;
-}

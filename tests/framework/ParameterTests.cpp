@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "HostView.h"
 #include "ParameterMaking.h"
 
 #include <limits>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using brenmark_test::hostView;
 
 namespace
 {

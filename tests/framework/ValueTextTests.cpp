@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "ScopedDecimalCommaLocale.h"
-
+#include "HostView.h"
 #include "ParameterMaking.h"
+#include "ScopedDecimalCommaLocale.h"
 
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+using brenmark_test::hostView;
 
 namespace
 {

@@ -1,3 +1,5 @@
+#include "FixedSaveFacts.h"
+
 #include <PluginProcessor.h>
 
 #include <cstdio>
@@ -7,27 +9,16 @@
 // then saves. Besides the sanitizers' checks, the saved state must be stable: loading it
 // and saving again with the same save facts gives the same bytes.
 
-namespace
-{
-    struct FixedSaveFacts final : public juce::SaveFacts
-    {
-        juce::int64 currentTime() const override         { return 1773480413; }
-        juce::String hostApplicationPath() const override { return "/opt/Vendor/Host/bin/host"; }
-        juce::String loginName() const override          { return "fuzz"; }
-    };
+using brenmark_test::FixedSaveFacts;
+using brenmark_test::save;
 
-    juce::MemoryBlock save (BrenmarkAudioProcessor& processor)
-    {
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-        return block;
-    }
-}
+// A save at 2026-03-14T09:26:53Z, as every save of one run must be the same.
+static const brenmark_test::Facts fuzzFacts { 1773480413, "/opt/Vendor/Host/bin/host", "fuzz" };
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     BrenmarkAudioProcessor processor;
-    processor.setSaveFacts (std::make_unique<FixedSaveFacts>());
+    processor.setSaveFacts (std::make_unique<FixedSaveFacts> (fuzzFacts));
 
     processor.setStateInformation (data, (int) std::min (size, (size_t) std::numeric_limits<int>::max()));
     const auto first = save (processor);

@@ -1,5 +1,5 @@
 #include "EditorCapture.h"
-#include "HostRunLoop.h"
+#include "EditorHost.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 
@@ -7,35 +7,6 @@ namespace host
 {
 
 using namespace Steinberg;
-
-namespace
-{
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
-    /** More than half of the window shows something other than the host's background. */
-    bool showsTheView (const juce::Image& image)
-    {
-        int foreign = 0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if ((image.getPixelAt (x, y).getARGB() & 0xffffff) != EditorHost::backgroundColour)
-                    ++foreign;
-
-        return foreign > image.getWidth() * image.getHeight() / 2;
-    }
-}
 
 juce::Image captureEditor (HostedPlugin& plugin)
 {

@@ -33,26 +33,6 @@ namespace
         return *application;
     }
 
-    /** Accepts every edit and restart request, as a host with nothing to update would. */
-    class ComponentHandler final : public Vst::IComponentHandler
-    {
-    public:
-        tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-        {
-            QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IComponentHandler)
-            QUERY_INTERFACE (iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
-            *obj = nullptr;
-            return kNoInterface;
-        }
-
-        BRENMARK_HOST_REFCOUNT
-
-        tresult PLUGIN_API beginEdit (Vst::ParamID) override                            { return kResultOk; }
-        tresult PLUGIN_API performEdit (Vst::ParamID, Vst::ParamValue) override         { return kResultOk; }
-        tresult PLUGIN_API endEdit (Vst::ParamID) override                              { return kResultOk; }
-        tresult PLUGIN_API restartComponent (int32) override                            { return kResultOk; }
-    };
-
     ComponentHandler& componentHandler()
     {
         static ComponentHandler handler;
@@ -100,6 +80,14 @@ std::string toUtf8 (const Vst::TChar* text)
 }
 
 //==============================================================================
+tresult PLUGIN_API ComponentHandler::queryInterface (const TUID iid, void** obj)
+{
+    QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IComponentHandler)
+    QUERY_INTERFACE (iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
+    *obj = nullptr;
+    return kNoInterface;
+}
+
 tresult PLUGIN_API ParamValueQueue::queryInterface (const TUID iid, void** obj)
 {
     QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IParamValueQueue)
@@ -261,15 +249,6 @@ void HostedPlugin::stop()
 bool HostedPlugin::process (const float* const* input, float* const* output, int numSamples,
                             const std::vector<ParameterChange>& changes)
 {
-    inputChanges.clear();
-    outputChanges.clear();
-
-    for (const auto& change : changes)
-    {
-        int32 index = 0;
-        inputChanges.addParameterData (change.id, index)->addPoint (0, change.value, index);
-    }
-
     // The input is the host's: copy it, so that a plug-in working in place cannot touch it.
     std::vector<std::vector<float>> inputCopy;
     std::vector<float*> inputPointers;
@@ -289,20 +268,22 @@ bool HostedPlugin::process (const float* const* input, float* const* output, int
     outputBus.channelBuffers32 = const_cast<float**> (output);
 
     Vst::ProcessData data {};
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
     data.numSamples = numSamples;
     data.numInputs = 1;
     data.numOutputs = 1;
     data.inputs = &inputBus;
     data.outputs = &outputBus;
-    data.inputParameterChanges = &inputChanges;
-    data.outputParameterChanges = &outputChanges;
 
-    return processor->process (data) == kResultOk;
+    return processWithChanges (data, changes);
 }
 
 bool HostedPlugin::flushParameters (const std::vector<ParameterChange>& changes)
+{
+    Vst::ProcessData data {};
+    return processWithChanges (data, changes);
+}
+
+bool HostedPlugin::processWithChanges (Vst::ProcessData& data, const std::vector<ParameterChange>& changes)
 {
     inputChanges.clear();
     outputChanges.clear();
@@ -313,7 +294,6 @@ bool HostedPlugin::flushParameters (const std::vector<ParameterChange>& changes)
         inputChanges.addParameterData (change.id, index)->addPoint (0, change.value, index);
     }
 
-    Vst::ProcessData data {};
     data.processMode = Vst::kRealtime;
     data.symbolicSampleSize = Vst::kSample32;
     data.inputParameterChanges = &inputChanges;

@@ -89,6 +89,21 @@ public:
     std::vector<std::unique_ptr<ParamValueQueue>> queues;
 };
 
+/** The host's side of the plug-in's own edits: accepts every edit and restart request, as a
+    host with nothing to update does. A host that forwards the edits overrides performEdit.
+*/
+class ComponentHandler : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
+    BRENMARK_HOST_REFCOUNT
+
+    Steinberg::tresult PLUGIN_API beginEdit (ParamID) override                                { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit (ParamID, Steinberg::Vst::ParamValue) override  { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API endEdit (ParamID) override                                  { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent (Steinberg::int32) override                { return Steinberg::kResultOk; }
+};
+
 /** One parameter change, as the host sends it: at sample offset 0 of the block it belongs to. */
 struct ParameterChange
 {
@@ -134,6 +149,9 @@ public:
     Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
 
 private:
+    /** The process call with the data's audio, if any, and the changes at sample offset 0. */
+    bool processWithChanges (Steinberg::Vst::ProcessData& data, const std::vector<ParameterChange>& changes);
+
     int channels = 2;
     bool active = false;
     bool processing = false;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AllocationCounter.h"
-#include "ProcessorHarness.h"
+#include "ProcessorDriver.h"
 
 using namespace brenmark_test;
 
@@ -18,11 +18,11 @@ namespace
 // allocation the audio thread may see. The hook must see it, or the test below proves nothing.
 TEST (Allocation, CounterSeesTheCoefficientUpdate)
 {
-    Host host;
+    ProcessorDriver driver;
     auto buffer = makeNoise (2, blockSize);
 
     AllocationCounter counter;
-    host.process (buffer);
+    driver.process (buffer);
     EXPECT_GT (counter.getCount(), 0);
 }
 
@@ -37,22 +37,22 @@ TEST (Allocation, ProcessBlockAllocatesNothingBetweenUpdates)
 
     const Row rows[] =
     {
-        { 2, classic,  "stereo Classic" },
-        { 2, shelving, "stereo Shelving" },
-        { 1, classic,  "mono Classic" },
-        { 1, shelving, "mono Shelving" },
+        { 2, classicValue,  "stereo Classic" },
+        { 2, shelvingValue, "stereo Shelving" },
+        { 1, classicValue,  "mono Classic" },
+        { 1, shelvingValue, "mono Shelving" },
     };
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
-        Host host (row.channels);
-        host.set (amountIndex, 0.8f);
-        host.set (algoIndex, row.algo);
+        ProcessorDriver driver (row.channels);
+        hostView (*driver->amountParam).setValue (0.8f);
+        hostView (*driver->algoParam).setValue (row.algo);
 
         auto source = makeNoise (row.channels, blockSize);
         auto buffer = source;
-        host.process (buffer);
+        driver.process (buffer);
 
         AllocationCounter counter;
 
@@ -62,9 +62,9 @@ TEST (Allocation, ProcessBlockAllocatesNothingBetweenUpdates)
 
             // Switching the path mid-stream is a plain parameter read, not an update.
             if (block == blocksWithoutUpdate / 2)
-                host.set (algoIndex, row.algo == classic ? shelving : classic);
+                hostView (*driver->algoParam).setValue (row.algo == classicValue ? shelvingValue : classicValue);
 
-            host.process (buffer);
+            driver.process (buffer);
         }
 
         EXPECT_EQ (counter.getCount(), 0);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "ClassicReference.h"
-#include "ProcessorHarness.h"
-
-#include <cstring>
+#include "FilterAnalysis.h"
+#include "FloatBits.h"
+#include "ProcessorDriver.h"
 
 // "Classic" through processBlock, bit for bit against the plain rendering of its design
 // (tests/support/ClassicReference.h).
@@ -12,39 +12,38 @@ using namespace brenmark_test;
 
 namespace
 {
-    uint32_t bitsOf (float value)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &value, sizeof (bits));
-        return bits;
-    }
+    enum class Parameter { amount, center, algo };
 
     /** The plug-in and the rendering of its design, driven in step by the same host. */
     struct SideBySide
     {
         SideBySide (int channels, double rate)
-            : host (channels, rate), numChannels (channels)
+            : driver (channels, rate), numChannels (channels)
         {
             settings.rate = rate;
         }
 
-        /** Host automation: no update is requested. */
-        void set (ParameterIndex index, float value)
+        /** Host automation of both: no update is requested. */
+        void automate (Parameter parameter, float value)
         {
-            host.set (index, value);
-            (index == amountIndex ? settings.amount : index == centerIndex ? settings.center : settings.algo) = value;
+            switch (parameter)
+            {
+                case Parameter::amount: hostView (*driver->amountParam).setValue (value); settings.amount = value; break;
+                case Parameter::center: hostView (*driver->centerParam).setValue (value); settings.center = value; break;
+                case Parameter::algo:   hostView (*driver->algoParam).setValue (value);   settings.algo = value;   break;
+            }
         }
 
         void prepare (double rate)
         {
-            host.prepare (rate, 512);
+            driver.prepare (rate, 512);
             settings.rate = rate;
             reference.requestUpdate();
         }
 
         void raiseUpdate()
         {
-            host->needsUpdate = true;
+            driver->needsUpdate = true;
             reference.requestUpdate();
         }
 
@@ -58,7 +57,7 @@ namespace
             reference.processBlock (expected.getWritePointer (0), numChannels > 1 ? expected.getWritePointer (1) : nullptr,
                                     expected.getNumSamples(), settings);
 
-            host.process (block);
+            driver.process (block);
             const auto first = samplesSoFar;
             samplesSoFar += block.getNumSamples();
 
@@ -74,7 +73,7 @@ namespace
             return ::testing::AssertionSuccess();
         }
 
-        Host host;
+        ProcessorDriver driver;
         int numChannels;
         brenmark_reference::HostSettings settings;
         brenmark_reference::ClassicProcessor reference;
@@ -196,8 +195,8 @@ TEST (ClassicAgainstDesign, MatchesTheDesignAcrossTiltsRatesAndLayouts)
                               + juce::String (amount, 9));
 
                 SideBySide run (channels, rate);
-                run.set (amountIndex, amount);
-                run.set (centerIndex, 0.2f);
+                run.automate (Parameter::amount, amount);
+                run.automate (Parameter::center, 0.2f);
 
                 for (int block = 0; block < 2; ++block)
                 {
@@ -239,7 +238,7 @@ TEST (ClassicAgainstDesign, FollowsTheDesignThroughALongStreamOfChanges)
         { 88000,  moveAmount,     justEnabled },
         { 90000,  prepare,        96000.0 },
         { 95000,  infinities,     0.0 },
-        { 100000, setAlgo,        shelving },
+        { 100000, setAlgo,        shelvingValue },
         { 104000, nanLeft,        0.0 },             // not heard: "Classic" does not run
         { 110000, setAlgo,        1.0 },             // "Classic" again, from the filters' old past
         { 120000, automateAmount, 0.95 },           // heard from sample 131072 on
@@ -258,8 +257,8 @@ TEST (ClassicAgainstDesign, FollowsTheDesignThroughALongStreamOfChanges)
         SCOPED_TRACE (juce::String (channels) + " channel(s)");
 
         SideBySide run (channels, 44100.0);
-        run.set (amountIndex, 0.85f);
-        run.set (centerIndex, 0.3f);
+        run.automate (Parameter::amount, 0.85f);
+        run.automate (Parameter::center, 0.3f);
 
         uint32_t random = 99;
         size_t next = 0;
@@ -278,11 +277,11 @@ TEST (ClassicAgainstDesign, FollowsTheDesignThroughALongStreamOfChanges)
 
                 switch (e.kind)
                 {
-                    case automateAmount:    run.set (amountIndex, value); break;
-                    case automateCenter:    run.set (centerIndex, value); break;
-                    case moveAmount:        run.set (amountIndex, value); run.raiseUpdate(); break;
-                    case moveCenter:        run.set (centerIndex, value); run.raiseUpdate(); break;
-                    case setAlgo:           run.set (algoIndex, value); break;
+                    case automateAmount:    run.automate (Parameter::amount, value); break;
+                    case automateCenter:    run.automate (Parameter::center, value); break;
+                    case moveAmount:        run.automate (Parameter::amount, value); run.raiseUpdate(); break;
+                    case moveCenter:        run.automate (Parameter::center, value); run.raiseUpdate(); break;
+                    case setAlgo:           run.automate (Parameter::algo, value); break;
                     case prepare:           run.prepare (e.value); break;
                     case nanLeft:           nanOnLeft = true; break;
                     case nanRight:          nanOnRight = true; break;
@@ -364,8 +363,8 @@ TEST (ClassicAgainstDesign, TwoKilohertzBandPassesWhereItCannotBeDesigned)
                 SCOPED_TRACE (juce::String (row.rate, 17) + " Hz, " + juce::String (channels) + " channel(s), amount " + juce::String (amount));
 
                 SideBySide run (channels, row.rate);
-                run.set (amountIndex, amount);
-                run.set (centerIndex, 0.3f);
+                run.automate (Parameter::amount, amount);
+                run.automate (Parameter::center, 0.3f);
 
                 for (int block = 0; block < 8; ++block)
                 {
@@ -376,8 +375,8 @@ TEST (ClassicAgainstDesign, TwoKilohertzBandPassesWhereItCannotBeDesigned)
 
                     if (block == 0)
                     {
-                        EXPECT_EQ (designIsFinite (*run.host->peakFilters[twoKilohertzBand]), row.designable);
-                        EXPECT_TRUE (designIsFinite (*run.host->peakFilters[twoKilohertzBand + 1]));
+                        EXPECT_EQ (designIsFinite (*run.driver->peakFilters[twoKilohertzBand]), row.designable);
+                        EXPECT_TRUE (designIsFinite (*run.driver->peakFilters[twoKilohertzBand + 1]));
                         EXPECT_NE (buffer.getSample (0, 100), input.getSample (0, 100));
                     }
                 }
@@ -394,7 +393,7 @@ TEST (ClassicAgainstDesign, BandFiltersAgainOnceTheRateAllowsIt)
     {
         SCOPED_TRACE (channels);
         SideBySide run (channels, 48000.0);
-        run.set (amountIndex, 0.9f);
+        run.automate (Parameter::amount, 0.9f);
 
         int seed = 1;
 

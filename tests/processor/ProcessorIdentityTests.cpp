@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ProcessorHarness.h"
+#include "HostView.h"
+
+#include <PluginProcessor.h>
 
 using namespace brenmark_test;
 
@@ -109,14 +111,14 @@ TEST (ProcessorIdentity, AlgorithmSlotBoundaries)
     };
 
     BrenmarkAudioProcessor p;
-    auto* algo = p.getParameters()[algoIndex];
+    auto& algo = hostView (*p.algoParam);
 
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.value);
-        algo->setValue (row.value);
+        algo.setValue (row.value);
         EXPECT_EQ (p.algoParam->getModeIndex(), row.slot);
-        EXPECT_EQ (algo->getCurrentValueAsText(), juce::String (row.text));
+        EXPECT_EQ (algo.getCurrentValueAsText(), juce::String (row.text));
     }
 }
 

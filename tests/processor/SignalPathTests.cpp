@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ProcessorHarness.h"
+#include "FilterAnalysis.h"
+#include "ProcessorDriver.h"
 
 using namespace brenmark_test;
 
@@ -15,10 +16,10 @@ namespace
     /** The last output sample of a second of DC through a fully tilted processor. */
     float settledDcOutput (float algoValue)
     {
-        Host host;
-        host.set (amountIndex, 1.0f);
-        host.set (centerIndex, 0.5f);       // output gain 1
-        host.set (algoIndex, algoValue);
+        ProcessorDriver driver;
+        hostView (*driver->amountParam).setValue (1.0f);
+        hostView (*driver->centerParam).setValue (0.5f);     // output gain 1
+        hostView (*driver->algoParam).setValue (algoValue);
 
         juce::AudioBuffer<float> buffer (2, 512);
 
@@ -27,7 +28,7 @@ namespace
             for (int ch = 0; ch < 2; ++ch)
                 juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.5f, 512);
 
-            host.process (buffer);
+            driver.process (buffer);
         }
 
         return buffer.getSample (0, 511);
@@ -70,25 +71,25 @@ TEST (SignalPath, AlgorithmSlotsPickThePath)
 // leaves the shelves' states where they were.
 TEST (SignalPath, ShelvingStartsOneBlockLateAndKeepsStateAcrossClassic)
 {
-    Host host;
-    host.set (amountIndex, 1.0f);
-    host.set (centerIndex, 0.2f);
-    host.set (algoIndex, shelving);
+    ProcessorDriver driver;
+    hostView (*driver->amountParam).setValue (1.0f);
+    hostView (*driver->centerParam).setValue (0.2f);
+    hostView (*driver->algoParam).setValue (shelvingValue);
 
     auto first = makeNoise (2, 512, 0.1f, 1);
     auto expectedFirst = first;
-    host.process (first);
+    driver.process (first);
 
-    const double gain = host->outputGain;
+    const double gain = driver->outputGain;
     ASSERT_GT (gain, 2.0);
     applyOutputGain (expectedFirst, gain);
     expectSameSamples (first, expectedFirst, 0);
     expectSameSamples (first, expectedFirst, 1);
 
-    auto lowL = copyOfShelf (host->lowShelfLeft);
-    auto lowR = copyOfShelf (host->lowShelfRight);
-    auto highL = copyOfShelf (host->highShelfLeft);
-    auto highR = copyOfShelf (host->highShelfRight);
+    auto lowL = copyOfShelf (driver->lowShelfLeft);
+    auto lowR = copyOfShelf (driver->lowShelfRight);
+    auto highL = copyOfShelf (driver->highShelfLeft);
+    auto highR = copyOfShelf (driver->highShelfRight);
 
     auto shelve = [&] (juce::AudioBuffer<float> buffer)
     {
@@ -102,54 +103,51 @@ TEST (SignalPath, ShelvingStartsOneBlockLateAndKeepsStateAcrossClassic)
 
     auto second = makeNoise (2, 512, 0.1f, 2);
     const auto expectedSecond = shelve (second);
-    host.process (second);
+    driver.process (second);
     expectSameSamples (second, expectedSecond, 0);
     expectSameSamples (second, expectedSecond, 1);
 
-    host.set (algoIndex, classic);
+    hostView (*driver->algoParam).setValue (classicValue);
     auto third = makeNoise (2, 512, 0.1f, 3);
     const auto unprocessedThird = third;
-    host.process (third);
+    driver.process (third);
     EXPECT_NE (third.getSample (0, 10), unprocessedThird.getSample (0, 10));
 
-    host.set (algoIndex, shelving);
+    hostView (*driver->algoParam).setValue (shelvingValue);
     auto fourth = makeNoise (2, 512, 0.1f, 4);
     const auto expectedFourth = shelve (fourth);
-    host.process (fourth);
+    driver.process (fourth);
     expectSameSamples (fourth, expectedFourth, 0);
     expectSameSamples (fourth, expectedFourth, 1);
 }
 
 TEST (SignalPath, MonoShelvingFiltersChannelZeroOnly)
 {
-    Host host (1);
-    host.set (amountIndex, 1.0f);
-    host.set (centerIndex, 0.2f);
-    host.set (algoIndex, shelving);
+    ProcessorDriver driver (1);
+    hostView (*driver->amountParam).setValue (1.0f);
+    hostView (*driver->centerParam).setValue (0.2f);
+    hostView (*driver->algoParam).setValue (shelvingValue);
 
     auto first = makeNoise (1, 256, 0.1f, 1);
-    host.process (first);
-    const double gain = host->outputGain;
+    driver.process (first);
+    const double gain = driver->outputGain;
 
-    auto lowL = copyOfShelf (host->lowShelfLeft);
-    auto highL = copyOfShelf (host->highShelfLeft);
-    auto freshLowR = copyOfShelf (host->lowShelfRight);
-    auto freshHighR = copyOfShelf (host->highShelfRight);
+    auto lowL = copyOfShelf (driver->lowShelfLeft);
+    auto highL = copyOfShelf (driver->highShelfLeft);
+    auto freshLowR = copyOfShelf (driver->lowShelfRight);
+    auto freshHighR = copyOfShelf (driver->highShelfRight);
 
     auto second = makeNoise (1, 256, 0.1f, 2);
     auto expectedSecond = second;
     runFilter (lowL, expectedSecond, 0);
     runFilter (highL, expectedSecond, 0);
     applyOutputGain (expectedSecond, gain);
-    host.process (second);
+    driver.process (second);
     expectSameSamples (second, expectedSecond, 0);
 
     // Back in stereo, channel 1's shelves start from the zero states of the last update:
     // the mono blocks never ran them.
-    juce::AudioProcessor::BusesLayout stereo;
-    stereo.inputBuses.add (juce::AudioChannelSet::stereo());
-    stereo.outputBuses.add (juce::AudioChannelSet::stereo());
-    ASSERT_TRUE (host->setBusesLayout (stereo));
+    ASSERT_TRUE (driver.setChannels (2));
 
     auto third = makeNoise (2, 256, 0.1f, 3);
     auto expectedThird = third;
@@ -158,7 +156,7 @@ TEST (SignalPath, MonoShelvingFiltersChannelZeroOnly)
     runFilter (highL, expectedThird, 0);
     runFilter (freshHighR, expectedThird, 1);
     applyOutputGain (expectedThird, gain);
-    host.process (third);
+    driver.process (third);
     expectSameSamples (third, expectedThird, 0);
     expectSameSamples (third, expectedThird, 1);
 }
@@ -174,10 +172,9 @@ TEST (SignalPath, ClassicRecoversFromANaNSampleAtOnce)
     {
         SCOPED_TRACE ("NaN on channel " + std::to_string (channel));
 
-        Host clean, hit;
-
-        for (auto* host : { &clean, &hit })
-            host->set (amountIndex, 1.0f);
+        ProcessorDriver clean, hit;
+        hostView (*clean->amountParam).setValue (1.0f);
+        hostView (*hit->amountParam).setValue (1.0f);
 
         for (int block = 0; block < 4; ++block)
         {
@@ -214,16 +211,16 @@ TEST (SignalPath, ClassicRecoversFromANaNSampleAtOnce)
 
 TEST (SignalPath, ShelvingIsFiniteAgainFromTheBlockAfterANaN)
 {
-    Host host;
-    host.set (amountIndex, 1.0f);
-    host.set (algoIndex, shelving);
+    ProcessorDriver driver;
+    hostView (*driver->amountParam).setValue (1.0f);
+    hostView (*driver->algoParam).setValue (shelvingValue);
 
     auto first = makeNoise (2, 512, 0.1f, 1);
-    host.process (first);
+    driver.process (first);
 
     auto second = makeNoise (2, 512, 0.1f, 2);
     second.setSample (0, 100, std::numeric_limits<float>::quiet_NaN());
-    host.process (second);
+    driver.process (second);
     EXPECT_TRUE (allFinite (second, 0, 0, 100));
     EXPECT_TRUE (std::isnan (second.getSample (0, 100)));
     EXPECT_TRUE (allFinite (second, 1, 0, 512));
@@ -231,7 +228,7 @@ TEST (SignalPath, ShelvingIsFiniteAgainFromTheBlockAfterANaN)
     for (int block = 0; block < 2; ++block)
     {
         auto next = makeNoise (2, 512, 0.1f, 3 + block);
-        host.process (next);
+        driver.process (next);
         EXPECT_TRUE (allFinite (next, 0, 0, 512));
         EXPECT_TRUE (allFinite (next, 1, 0, 512));
     }

@@ -1,25 +1,26 @@
 #include <gtest/gtest.h>
 
-#include "ProcessorHarness.h"
+#include "FilterAnalysis.h"
+#include "ProcessorDriver.h"
 
 using namespace brenmark_test;
 
 namespace
 {
     // One block runs the update that every new or prepared processor has pending.
-    void runOneBlock (Host& host, int numChannels = 2)
+    void runOneBlock (ProcessorDriver& driver, int numChannels = 2)
     {
         auto buffer = makeNoise (numChannels, 64);
-        host.process (buffer);
+        driver.process (buffer);
     }
 
-    Host designedAt (float amount, double sampleRate = 48000.0, float center = 0.5f)
+    ProcessorDriver designedAt (float amount, double sampleRate = 48000.0, float center = 0.5f)
     {
-        Host host (2, sampleRate);
-        host.set (amountIndex, amount);
-        host.set (centerIndex, center);
-        runOneBlock (host);
-        return host;
+        ProcessorDriver driver (2, sampleRate);
+        hostView (*driver->amountParam).setValue (amount);
+        hostView (*driver->centerParam).setValue (center);
+        runOneBlock (driver);
+        return driver;
     }
 
     void expectSameDesign (const BrenmarkAudioProcessor& actual, const BrenmarkAudioProcessor& reference)
@@ -72,12 +73,12 @@ TEST (TiltDesign, PeakingFiltersAtFullTilt)
     {
         SCOPED_TRACE ("amount " + std::to_string (amount));
         const double sign = amount > 0.5f ? 1.0 : -1.0;
-        auto host = designedAt (amount);
+        auto driver = designedAt (amount);
 
         for (int i = 0; i < BrenmarkAudioProcessor::numPeakFilters; ++i)
         {
             SCOPED_TRACE ("peak filter " + std::to_string (i));
-            const auto& filter = *host->peakFilters[i];
+            const auto& filter = *driver->peakFilters[i];
             const double centre = peakCentreHz (filter, 48000.0);
             const double gain = peakResponseDb (filter, centre, 48000.0);
 
@@ -94,9 +95,9 @@ TEST (TiltDesign, PeakingFiltersAtFullTilt)
 
 TEST (TiltDesign, NoTiltDisablesEveryPeakingFilter)
 {
-    auto host = designedAt (0.5f);
+    auto driver = designedAt (0.5f);
 
-    for (auto* filter : host->peakFilters)
+    for (auto* filter : driver->peakFilters)
         EXPECT_FALSE (filter->isEnabled());
 }
 
@@ -107,9 +108,9 @@ TEST (TiltDesign, PeakingFiltersNearNyquistFollowTheRate)
     for (const auto& [rate, centre] : rows)
     {
         SCOPED_TRACE (rate);
-        auto host = designedAt (1.0f, rate);
-        EXPECT_NEAR (peakCentreHz (*host->peakFilters[0], rate), centre, 0.05);
-        EXPECT_NEAR (peakCentreHz (*host->peakFilters[1], rate), centre, 0.05);
+        auto driver = designedAt (1.0f, rate);
+        EXPECT_NEAR (peakCentreHz (*driver->peakFilters[0], rate), centre, 0.05);
+        EXPECT_NEAR (peakCentreHz (*driver->peakFilters[1], rate), centre, 0.05);
     }
 }
 
@@ -126,8 +127,8 @@ TEST (TiltDesign, HighPassCornerFollowsTheTilt)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.amount);
-        auto host = designedAt (row.amount);
-        const auto& hp = *host->highPass;
+        auto driver = designedAt (row.amount);
+        const auto& hp = *driver->highPass;
 
         EXPECT_EQ (hp.b1, -hp.b0);
         EXPECT_NEAR (highPassCornerHz (hp, 48000.0), row.corner, row.lastDigit / 2);
@@ -140,8 +141,8 @@ TEST (TiltDesign, ShelvesAtFullTilt)
     {
         SCOPED_TRACE ("amount " + std::to_string (amount));
         const double highShelfDb = amount > 0.5f ? 20.001 : -20.001;
-        auto host = designedAt (amount);
-        auto& p = *host;
+        auto driver = designedAt (amount);
+        auto& p = *driver;
 
         const auto& lowL = *p.lowShelfLeft.get<0>().coefficients;
         const auto& lowR = *p.lowShelfRight.get<0>().coefficients;
@@ -185,8 +186,8 @@ TEST (TiltDesign, OutputGainFromCentreAndTilt)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (std::to_string (row.amount) + " / " + std::to_string (row.center));
-        auto host = designedAt (row.amount, 48000.0, row.center);
-        EXPECT_NEAR (host->outputGain, row.gain, row.tolerance);
+        auto driver = designedAt (row.amount, 48000.0, row.center);
+        EXPECT_NEAR (driver->outputGain, row.gain, row.tolerance);
     }
 }
 
@@ -230,16 +231,16 @@ TEST (TiltDesign, HostRatesOutsideTheRangeKeepTheLastAcceptedRate)
     }
 
     // Once a rate is accepted, a refused one keeps it.
-    auto host = designedAt (1.0f, 1000.0);
-    host.prepare (999.0, 512);
-    runOneBlock (host);
-    expectSameDesign (*host, *designedAt (1.0f, 1000.0));
+    auto driver = designedAt (1.0f, 1000.0);
+    driver.prepare (999.0, 512);
+    runOneBlock (driver);
+    expectSameDesign (*driver, *designedAt (1.0f, 1000.0));
 }
 
 TEST (TiltDesign, UnpreparedProcessorDesignsFor96kHz)
 {
     BrenmarkAudioProcessor fresh;           // never given a rate nor prepared
-    fresh.getParameters()[amountIndex]->setValue (1.0f);
+    hostView (*fresh.amountParam).setValue (1.0f);
     auto buffer = makeNoise (2, 16);
     juce::MidiBuffer midi;
     fresh.processBlock (buffer, midi);

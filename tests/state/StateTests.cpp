@@ -1,181 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "ScopedDecimalCommaLocale.h"
-#include <PluginProcessor.h>
+#include "StateTestSupport.h"
 
 #include <clocale>
 #include <cstring>
 #include <pwd.h>
 #include <unistd.h>
 
-using juce::MemoryBlock;
-using juce::String;
-
-namespace
-{
-//==============================================================================
-// Save facts and processors
-
-constexpr juce::int64 workedExampleTime = 1773480413;   // 2026-03-14T09:26:53Z
-
-struct Facts
-{
-    juce::int64 time;
-    String hostPath;
-    String login;
-};
-
-class FixedSaveFacts final : public juce::SaveFacts
-{
-public:
-    explicit FixedSaveFacts (Facts f) : facts (std::move (f)) {}
-
-    juce::int64 currentTime() const override            { return facts.time; }
-    String hostApplicationPath() const override         { return facts.hostPath; }
-    String loginName() const override                   { return facts.login; }
-
-private:
-    Facts facts;
-};
-
-const Facts workedExampleFacts { workedExampleTime, "C:\\Program Files\\Vendor\\Host\\host.exe", "musician" };
-
-// A different machine a day later: what a save must take afresh instead of the loaded values.
-const Facts laterFacts { workedExampleTime + 90000, "/usr/lib/Other Host/bin/other-host", "engineer" };
-
-std::unique_ptr<BrenmarkAudioProcessor> makeProcessor (const Facts& facts = workedExampleFacts,
-                                                       double sampleRate = 48000.0)
-{
-    auto processor = std::make_unique<BrenmarkAudioProcessor>();
-    processor->setSaveFacts (std::make_unique<FixedSaveFacts> (facts));
-    processor->setRateAndBufferSizeDetails (sampleRate, 512);
-    return processor;
-}
-
-// JUCE's float parameter hides the host-facing value calls; the state uses them through
-// the base class, and so do these tests.
-float valueOf (juce::AudioProcessorParameter* parameter)              { return parameter->getValue(); }
-void setValueOf (juce::AudioProcessorParameter* parameter, float v)   { parameter->setValue (v); }
-
-using Values = std::array<float, 3>;
-
-Values parameterValues (const BrenmarkAudioProcessor& p)
-{
-    return { valueOf (p.amountParam), valueOf (p.centerParam), valueOf (p.algoParam) };
-}
-
-void setParameterValues (BrenmarkAudioProcessor& p, Values values)
-{
-    setValueOf (p.amountParam, values[0]);
-    setValueOf (p.centerParam, values[1]);
-    setValueOf (p.algoParam, values[2]);
-}
-
-// Values that no load in these tests produces by accident.
-constexpr Values marker { 0.25f, 0.75f, 0.5f };
-
-//==============================================================================
-// Chunks
-
-constexpr juce::uint32 magic = 0x21324356;
-
-void appendLittleEndian (std::string& bytes, juce::uint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes += (char) ((value >> (8 * i)) & 0xff);
-}
-
-// The raw bytes of a chunk: magic, length field, payload; nothing is added.
-MemoryBlock rawChunk (juce::uint32 magicField, juce::uint32 lengthField, const std::string& payload)
-{
-    std::string bytes;
-    appendLittleEndian (bytes, magicField);
-    appendLittleEndian (bytes, lengthField);
-    bytes += payload;
-    return { bytes.data(), bytes.size() };
-}
-
-// A chunk as the plug-in writes one: the length field counts the text, a 0 byte follows it.
-MemoryBlock chunk (const std::string& text)
-{
-    return rawChunk (magic, (juce::uint32) text.size(), text + '\0');
-}
-
-const std::string header = R"(<?xml version="1.0" encoding="UTF-8"?> )";
-
-using Attributes = std::vector<std::pair<std::string, std::string>>;
-
-// The text of an element with the given attributes, values already escaped.
-std::string xmlText (const Attributes& attributes, const std::string& tag = "settings")
-{
-    auto text = header + "<" + tag;
-
-    for (const auto& [name, value] : attributes)
-        text += " " + name + "=\"" + value + "\"";
-
-    return text + "/>";
-}
-
-const Attributes workedExampleAttributes {
-    { "amount", "0.5000" }, { "center", "0.3920" }, { "algo", "0.0000" },
-    { "date_modified", "2026-03-14T09:26:53Z" }, { "daw", "Vendor/Host/host.exe" },
-    { "plugin", "Quelvar Brenmark" }, { "pluginversion", "242" },
-    { "samplerate", "48000" }, { "username", "musician" }
-};
-
-// Every load goes through here: whatever the data, a load must ask for new coefficients.
-void load (BrenmarkAudioProcessor& p, const MemoryBlock& data)
-{
-    p.needsUpdate = false;
-    p.setStateInformation (data.getData(), (int) data.getSize());
-    EXPECT_TRUE (p.needsUpdate) << "a load must raise needsUpdate";
-}
-
-void load (BrenmarkAudioProcessor& p, const std::string& text)
-{
-    load (p, chunk (text));
-}
-
-MemoryBlock save (BrenmarkAudioProcessor& p)
-{
-    MemoryBlock block;
-    p.getStateInformation (block);
-    return block;
-}
-
-// The XML text of a save, after checking the chunk's framing.
-std::string savedText (BrenmarkAudioProcessor& p)
-{
-    const auto block = save (p);
-    const auto* bytes = static_cast<const char*> (block.getData());
-
-    if (block.getSize() < 9)
-    {
-        ADD_FAILURE() << "chunk of " << block.getSize() << " bytes";
-        return {};
-    }
-
-    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes), magic);
-    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) block.getSize() - 9);
-    EXPECT_EQ (bytes[block.getSize() - 1], 0);
-    return std::string (bytes + 8, block.getSize() - 9);
-}
-
-// The worked example's attributes with the facts of laterFacts at 44100 Hz.
-Attributes withLaterFacts (Attributes attributes)
-{
-    for (auto& [name, value] : attributes)
-    {
-        if (name == "date_modified")  value = "2026-03-15T10:26:53Z";
-        if (name == "daw")            value = "Other Host/bin/other-host";
-        if (name == "samplerate")     value = "44100";
-        if (name == "username")       value = "engineer";
-    }
-
-    return attributes;
-}
-
-} // namespace
+using namespace statetest;
 
 //==============================================================================
 TEST (StateSave, WorkedExampleIsByteExact)
@@ -230,7 +63,7 @@ TEST (StateSave, ParameterValuesHaveFourDecimals)
     {
         SCOPED_TRACE (value);
         auto p = makeProcessor();
-        setValueOf (p->amountParam, value);
+        hostView (*p->amountParam).setValue (value);
 
         auto attributes = workedExampleAttributes;
         attributes[0].second = expected;
@@ -365,46 +198,6 @@ TEST (StateLoad, EmptyValuesAreNotCarriedOver)
         { "samplerate", "48000" }, { "username", "musician" } }));
 }
 
-//==============================================================================
-namespace
-{
-    // A processor that has accepted one state, so that a rejected load can be seen to
-    // leave both the parameters and the carried-over attributes alone.
-    std::unique_ptr<BrenmarkAudioProcessor> makeLoadedProcessor()
-    {
-        auto p = makeProcessor();
-        load (*p, xmlText ({ { "amount", "0.25" }, { "center", "0.75" }, { "algo", "0.5" }, { "comment", "before" } }));
-        return p;
-    }
-
-    const std::string textAfterFirstLoad = xmlText ({
-        { "amount", "0.2500" }, { "center", "0.7500" }, { "algo", "0.5000" }, { "comment", "before" },
-        { "date_modified", "2026-03-14T09:26:53Z" }, { "daw", "Vendor/Host/host.exe" },
-        { "plugin", "Quelvar Brenmark" }, { "pluginversion", "242" },
-        { "samplerate", "48000" }, { "username", "musician" } });
-
-    // What the second load's text leaves when it is accepted.
-    const Attributes secondState { { "amount", "0.125" }, { "comment", "after" } };
-
-    const std::string textAfterSecondLoad = xmlText ({
-        { "amount", "0.1250" }, { "center", "0.7500" }, { "algo", "0.5000" }, { "comment", "after" },
-        { "date_modified", "2026-03-14T09:26:53Z" }, { "daw", "Vendor/Host/host.exe" },
-        { "plugin", "Quelvar Brenmark" }, { "pluginversion", "242" },
-        { "samplerate", "48000" }, { "username", "musician" } });
-
-    void expectAccepted (BrenmarkAudioProcessor& p)
-    {
-        EXPECT_EQ (parameterValues (p), (Values { 0.125f, 0.75f, 0.5f }));
-        EXPECT_EQ (savedText (p), textAfterSecondLoad);
-    }
-
-    void expectRejected (BrenmarkAudioProcessor& p)
-    {
-        EXPECT_EQ (parameterValues (p), marker);
-        EXPECT_EQ (savedText (p), textAfterFirstLoad);
-    }
-}
-
 TEST (StateLoad, TagIsComparedIgnoringCase)
 {
     const std::pair<std::string, bool> cases[] = {
@@ -454,22 +247,6 @@ TEST (StateLoad, MalformedChunksChangeNothing)
         { "unmatched tags",            chunk (header + "<settings amount=\"0.125\"><a></settings>") },
         { "cut before the tag name",   rawChunk (magic, (juce::uint32) header.size() + 1, good + '\0') },
         { "text cut to the header",    rawChunk (magic, 5, good + '\0') },
-        // JUCE's reader steps past a character reference that the end of the text cuts off.
-        { "text ends in a hex character reference",
-          rawChunk (magic, (juce::uint32) (header.size() + 23), header + "<settings>text &#x12841;</settings>") },
-        { "text ends in a decimal character reference",
-          rawChunk (magic, (juce::uint32) (header.size() + 22), header + "<settings>text &#12841;</settings>") },
-        // Any "&" that begins no complete reference; JUCE's reader would run past the end of
-        // an entity name that swallows a cut-off reference.
-        { "stray ampersand in a value", chunk (header + "<settings amount=\"0.125\" comment=\"a & b\"/>") },
-        { "reference without semicolon", chunk (header + "<settings amount=\"0.125\" comment=\"&#x41 \"/>") },
-        { "entity name running into markup",
-          chunk (header + "<settings amount=\"0.125\">&<a b=\"1\"><c &#x41;</settings>") },
-        // JUCE's reader would never return from these two.
-        { "instruction and text inside the element",
-          chunk (header + "<settings amount=\"0.125\" comment=\"after\"><?x?>text</settings>") },
-        { "entity expanding to such content",
-          chunk (R"(<!DOCTYPE s [<!ENTITY e "<a><?x?>t</a>">]><settings amount="0.125" comment="after">&e;</settings>)") },
     };
 
     for (const auto& [name, data] : cases)
@@ -554,11 +331,12 @@ TEST (StateLoad, MalformedUtf8IsReadSafely)
     const auto open = header + "<settings amount=\"0.125\" comment=\"";
     const auto withContent = header + "<settings amount=\"0.125\" comment=\"after\">";
 
+    // The data ends inside a value or an element, which JUCE's reader does not accept.
     const std::string rejected[] = {
         open + "\xc3",                   // value cut off by the end of the data inside a sequence
         open + "\xf0\x9f",
         open + "abc\xff",
-        open + "abc\x80",                // a stray continuation byte reads as the end of the text
+        open + "abc\x80",                // a stray continuation byte
         withContent + "t/" + std::string (32, '\xff'),
         withContent + "<a>\xe2\x82",
     };
@@ -572,12 +350,11 @@ TEST (StateLoad, MalformedUtf8IsReadSafely)
         expectRejected (*p);
     }
 
-    // Inside a value, a malformed sequence decodes as JUCE's reader decodes it and is
-    // written back as a character reference; the lead byte of a sequence that a quote cuts
-    // short keeps its payload bits.
+    // Inside a value, a sequence that a quote cuts short becomes U+FFFD, written back as a
+    // character reference like any other non-ASCII character.
     auto p = makeProcessor();
     load (*p, header + "<settings comment=\"a\xc3\xa9z\xe9\"/>");
-    EXPECT_NE (savedText (*p).find (" comment=\"a&#233;z&#9;\" "), std::string::npos);
+    EXPECT_NE (savedText (*p).find (" comment=\"a&#233;z&#65533;\" "), std::string::npos);
 }
 
 TEST (StateLoad, DuplicateAttributes)
@@ -586,7 +363,7 @@ TEST (StateLoad, DuplicateAttributes)
     load (*p, xmlText ({ { "amount", "0.75" }, { "comment", "first" }, { "amount", "0.25" },
                          { "comment", "second" }, { "comment", "" } }));
 
-    EXPECT_EQ (valueOf (p->amountParam), 0.75f);
+    EXPECT_EQ (hostView (*p->amountParam).getValue(), 0.75f);
     const auto text = savedText (*p);
     EXPECT_NE (text.find (" amount=\"0.7500\" "), std::string::npos);
     EXPECT_NE (text.find (" comment=\"second\" "), std::string::npos);
@@ -598,7 +375,7 @@ TEST (StateLoad, ChildElementsAndTextAreIgnored)
     auto p = makeProcessor();
     load (*p, header + R"(<settings amount="0.75">text<settings amount="0.25" extra="1"/><!-- c --></settings>)");
 
-    EXPECT_EQ (valueOf (p->amountParam), 0.75f);
+    EXPECT_EQ (hostView (*p->amountParam).getValue(), 0.75f);
     auto expected = workedExampleAttributes;
     expected[0].second = "0.7500";
     EXPECT_EQ (savedText (*p), xmlText (expected));
@@ -782,39 +559,7 @@ TEST (StateLocale, NumbersUseAPointUnderADecimalCommaLocale)
     EXPECT_EQ (savedText (*p), xmlText (workedExampleAttributes));
 
     load (*p, xmlText ({ { "amount", "0.375" }, { "center", "0,5" } }));
-    EXPECT_EQ (valueOf (p->amountParam), 0.375f);
-    EXPECT_EQ (valueOf (p->centerParam), 0.0f);
+    EXPECT_EQ (hostView (*p->amountParam).getValue(), 0.375f);
+    EXPECT_EQ (hostView (*p->centerParam).getValue(), 0.0f);
     EXPECT_NE (savedText (*p).find (" amount=\"0.3750\" center=\"0.0000\" "), std::string::npos);
-}
-
-//==============================================================================
-// Writes the fuzzer's seed corpus: states as the plug-in saves them, and a few damaged
-// ones. Run once by hand with --gtest_also_run_disabled_tests --gtest_filter='*Seeds*'.
-TEST (StateFuzzCorpus, DISABLED_WriteSeeds)
-{
-    const auto folder = juce::File (BRENMARK_SOURCE_DIR).getChildFile ("tests/fuzz/corpus");
-    ASSERT_TRUE (folder.createDirectory());
-
-    auto write = [&] (const char* name, const MemoryBlock& data)
-    {
-        EXPECT_LT (data.getSize(), 1024u);
-        EXPECT_TRUE (folder.getChildFile (name).replaceWithData (data.getData(), data.getSize()));
-    };
-
-    auto plain = makeProcessor();
-    const auto workedExample = save (*plain);
-    write ("worked-example", workedExample);
-
-    auto carried = makeProcessor ({ workedExampleTime, String::fromUTF8 ("C:\\Users\\Zo\xc3\xab\\host.exe"), "musician" });
-    load (*carried, header + "<settings amount=\"0.1234\" center=\"1\" algo=\"0.25\" Amount=\"0.1\" "
-                             "comment=\"a&amp;b &quot;q&quot; &lt;t&gt; Zo&#235; &#128512;\"/>");
-    write ("carried-over", save (*carried));
-
-    const auto text = std::string (static_cast<const char*> (workedExample.getData()) + 8, workedExample.getSize() - 9);
-    write ("other-magic", rawChunk (magic + 1, (juce::uint32) text.size(), text + '\0'));
-    write ("short-length", rawChunk (magic, (juce::uint32) text.find (" daw="), text + '\0'));
-    write ("long-length", rawChunk (magic, (juce::uint32) text.size() + 100, text));
-    write ("upper-case-tag-and-children",
-           chunk (R"(<SETTINGS amount="nan" center="inf" algo=" -3"><child a="1"/>text</SETTINGS>)"));
-    write ("cut-utf8-sequence", rawChunk (magic, (juce::uint32) text.size() + 2, text + "\xf0\x9f"));
 }

@@ -23,101 +23,6 @@ namespace
         return String ((int64) rate);
     }
 
-    // Stored bytes come from anywhere. JUCE keeps a string's UTF-8 bytes as they are, and
-    // its character stepping trusts a lead byte's announced length, so a sequence cut off
-    // by the end of the text would step over the terminator. The bytes are therefore
-    // decoded here, code point by code point exactly as JUCE's reader decodes them, and
-    // handed on as well-formed text. The text ends at the first 0 byte.
-    String decodeStoredText (const char* bytes, size_t numBytes)
-    {
-        const std::string terminated (bytes, numBytes);
-        std::vector<juce_wchar> codePoints;
-        codePoints.reserve (numBytes + 1);
-
-        // A continuation byte is never 0, so decoding stops at the terminator at the latest.
-        for (CharPointer_UTF8 source (terminated.c_str());;)
-        {
-            const auto c = source.getAndAdvance();
-
-            if (c == 0)
-                break;
-
-            codePoints.push_back (c);
-        }
-
-        codePoints.push_back (0);
-        return String (CharPointer_UTF32 (codePoints.data()));
-    }
-
-    // JUCE's XML reader steps past the end of the text it reads when a character reference
-    // is cut off there ("&#x12" at the end of an entity's replacement text, or of the
-    // whole text). Well-formed XML has no such thing, and a saved state only holds the
-    // writer's own references, so a text with any "&" that does not begin a complete
-    // reference (&name; &#digits; &#xhex;) is treated as unreadable.
-    bool hasMalformedReference (const String& text)
-    {
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            if (p.getAndAdvance() != '&')
-                continue;
-
-            int length = 0;
-
-            if (*p == '#')
-            {
-                ++p;
-                const bool hex = *p == 'x' || *p == 'X';
-
-                if (hex)
-                    ++p;
-
-                for (; hex ? CharacterFunctions::getHexDigitValue (*p) >= 0 : p.isDigit(); ++p)
-                    ++length;
-            }
-            else
-            {
-                for (; p.isLetterOrDigit() || *p == '_' || *p == ':' || *p == '-' || *p == '.' || *p >= 0x80; ++p)
-                    ++length;
-            }
-
-            if (length == 0 || *p != ';')
-                return true;
-        }
-
-        return false;
-    }
-
-    // JUCE's XML reader loops forever on a processing instruction followed by text inside
-    // an element, also inside an entity's replacement text. A saved state holds no
-    // processing instruction after its XML declaration; a text that has one after its
-    // prolog is treated as unreadable.
-    bool hasUnreadableMarkup (const String& text)
-    {
-        auto p = text.getCharPointer();
-
-        // The prolog: the XML declaration, other processing instructions and comments.
-        for (;;)
-        {
-            p.incrementToEndOfWhitespace();
-
-            const auto isInstruction = p.compareUpTo (CharPointer_ASCII ("<?"), 2) == 0;
-
-            if (! isInstruction && p.compareUpTo (CharPointer_ASCII ("<!--"), 4) != 0)
-                break;
-
-            p += isInstruction ? 2 : 4;
-            const auto* const closing = isInstruction ? "?>" : "-->";
-            const auto end = p.indexOf (CharPointer_ASCII (closing));
-
-            if (end < 0)
-                return false;   // unterminated: the reader finds no element
-
-            p += end + (int) std::strlen (closing);
-        }
-
-        return p.indexOf (CharPointer_ASCII ("<?")) >= 0;
-    }
-
     // String::getDoubleValue, made safe for exponents of any length: JUCE accumulates the
     // exponent in an int, so more than nine significant exponent digits would overflow.
     // Every such exponent lies far beyond the double range either way, so it is replaced
@@ -266,9 +171,11 @@ void AudioProcessorQuelvar::readState (const void* data, int sizeInBytes)
     if (textLength <= 0)
         return;
 
-    const auto text = decodeStoredText (bytes + 8, (size_t) jmin (sizeInBytes - 8, (int) textLength));
+    const auto text = decodeStoredUtf8 (bytes + 8, (size_t) jmin (sizeInBytes - 8, (int) textLength));
 
-    if (hasUnreadableMarkup (text) || hasMalformedReference (text))
+    // A text that would make JUCE's reader run past its end, never return or exhaust the
+    // stack is unreadable.
+    if (! isSafeToParseXML (text))
         return;
 
     const auto xml = parseXML (text);

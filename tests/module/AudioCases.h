@@ -2,7 +2,7 @@
 
 // Audio runs shared by the tests and the report mode: the signals, the host's block
 // schedule with its parameter changes, and the two ways of running them (through the
-// loaded module, and through BrenmarkAudioProcessor directly, as JUCE's VST3 client
+// loaded module, and through BrenmarkAudioProcessor directly, driven as JUCE's VST3 client
 // drives it).
 
 #include "HostedPlugin.h"
@@ -73,8 +73,5 @@ std::vector<AudioCase> equivalenceCases();
 
 /** Cases for the i386 and x86_64 modules' comparison (a shorter set, run under qemu). */
 std::vector<AudioCase> crossArchitectureCases();
-
-/** The parameter values that the state comparisons save and load. */
-std::vector<ParameterChange> fixedStateValues();
 
 } // namespace host

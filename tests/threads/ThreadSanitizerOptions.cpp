@@ -6,7 +6,7 @@
 
 extern "C" __attribute__ ((visibility ("default"), used)) const char* __tsan_default_options()
 {
-    return "suppressions=\"" BRENMARK_SOURCE_DIR "/tests/host/thread-sanitizer.supp\"";
+    return "suppressions=\"" BRENMARK_SOURCE_DIR "/tests/threads/thread-sanitizer.supp\"";
 }
 
 #endif

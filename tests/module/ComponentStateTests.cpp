@@ -1,4 +1,4 @@
-#include "HostReport.h"
+#include "ModuleReport.h"
 
 #include <gtest/gtest.h>
 #include <juce_data_structures/juce_data_structures.h>
@@ -149,4 +149,30 @@ TEST (HostState, ForeignDataChangesNoParameter)
         EXPECT_EQ (plugin.getParamNormalized (amountID), (double) 0.7f);
         EXPECT_EQ (plugin.getParamNormalized (centerID), (double) 0.392f);
     }
+}
+
+TEST (HostState, HandEditedStatesRestoreTheirParameters)
+{
+    // As a hand edit may leave a state: a comment holding "&", and a Latin-1 "é" (byte E9)
+    // in a carried-over value, which comes back as U+FFFD.
+    const std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <!-- Tom & Jerry --> "
+                             "<settings amount=\"0.3000\" center=\"0.6000\" comment=\"Jos\xE9\"/>";
+
+    std::vector<uint8_t> state { 0x56, 0x43, 0x32, 0x21 };
+
+    for (int i = 0; i < 4; ++i)
+        state.push_back ((uint8_t) (text.size() >> (8 * i)));
+
+    state.insert (state.end(), text.begin(), text.end());
+    state.push_back (0);
+
+    HostedPlugin plugin;
+    ASSERT_TRUE (plugin.flushParameters ({ { amountID, 0.7 } }));
+    ASSERT_TRUE (plugin.setState (state));
+
+    EXPECT_EQ (plugin.getParamNormalized (amountID), (double) 0.3f);
+    EXPECT_EQ (plugin.getParamNormalized (centerID), (double) 0.6f);
+
+    const auto parsed = parse (plugin.getState());
+    EXPECT_NE (parsed.xml.find (" comment=\"Jos&#65533;\" "), std::string::npos) << parsed.xml;
 }

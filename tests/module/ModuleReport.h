@@ -3,7 +3,7 @@
 // What a module tells a host and what it outputs, in a form that a second run of the host
 // (the i386 build, under qemu-i386) can write to files and the x86_64 suite can compare.
 
-#include "HostCases.h"
+#include "AudioCases.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -12,6 +12,9 @@
 
 namespace host
 {
+
+/** The parameter values that the state comparisons save and load. */
+std::vector<ParameterChange> fixedStateValues();
 
 struct Report
 {

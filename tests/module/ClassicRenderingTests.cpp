@@ -1,4 +1,4 @@
-#include "HostCases.h"
+#include "AudioCases.h"
 
 #include <ClassicReference.h>
 #include <gtest/gtest.h>
@@ -60,11 +60,6 @@ namespace
         }
 
         return ::testing::AssertionSuccess();
-    }
-
-    std::string caseName (const ::testing::TestParamInfo<AudioCase>& info)
-    {
-        return info.param.name;
     }
 
     /** Rates at which the 2 kHz band's design overflows (w0 near a multiple of pi), and
@@ -132,4 +127,5 @@ TEST_P (ClassicAtUndesignableRates, OutputIsFiniteAndFollowsTheDesign)
     EXPECT_NE (viaModule[0][1000], makeInput (c)[0][1000]);
 }
 
-INSTANTIATE_TEST_SUITE_P (HostAudio, ClassicAtUndesignableRates, ::testing::ValuesIn (undesignableRateCases()), caseName);
+INSTANTIATE_TEST_SUITE_P (HostAudio, ClassicAtUndesignableRates, ::testing::ValuesIn (undesignableRateCases()),
+                          ::testing::PrintToStringParamName());

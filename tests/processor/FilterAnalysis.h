@@ -1,77 +1,15 @@
 #pragma once
 
+// What the processor tests read from the processor's filters and how they render them: the
+// responses of its designs, and copies of its shelves run over a buffer.
+
 #include <PluginProcessor.h>
 
 #include <cmath>
 #include <complex>
-#include <limits>
-#include <memory>
-#include <vector>
 
 namespace brenmark_test
 {
-
-/** Normalised values of "algo" that pick each signal path. */
-constexpr float classic = 0.0f;
-constexpr float shelving = 0.25f;
-
-enum ParameterIndex { amountIndex = 0, centerIndex = 1, algoIndex = 2 };
-
-/** Drives a processor the way JUCE's VST3 client does: bus layout, rate and block size,
-    prepareToPlay, parameter changes through the host-facing interface, and processBlock.
-*/
-struct Host
-{
-    explicit Host (int numChannels = 2, double sampleRate = 48000.0, int blockSize = 512)
-        : processor (std::make_unique<BrenmarkAudioProcessor>())
-    {
-        if (numChannels == 1)
-        {
-            juce::AudioProcessor::BusesLayout mono;
-            mono.inputBuses.add (juce::AudioChannelSet::mono());
-            mono.outputBuses.add (juce::AudioChannelSet::mono());
-            processor->setBusesLayout (mono);
-        }
-
-        prepare (sampleRate, blockSize);
-    }
-
-    void prepare (double sampleRate, int blockSize)
-    {
-        processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor->prepareToPlay (sampleRate, blockSize);
-    }
-
-    /** Sets a normalised value as host automation does (no update is requested). */
-    void set (ParameterIndex index, float normalisedValue)
-    {
-        processor->getParameters()[(int) index]->setValue (normalisedValue);
-    }
-
-    void process (juce::AudioBuffer<float>& buffer)
-    {
-        processor->processBlock (buffer, midi);
-    }
-
-    BrenmarkAudioProcessor& operator*() const noexcept      { return *processor; }
-    BrenmarkAudioProcessor* operator->() const noexcept     { return processor.get(); }
-
-    std::unique_ptr<BrenmarkAudioProcessor> processor;
-    juce::MidiBuffer midi;
-};
-
-/** Deterministic noise, small enough that no sample is ever clamped. */
-inline juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, float level = 0.1f, int seed = 1)
-{
-    juce::AudioBuffer<float> buffer (numChannels, numSamples);
-    juce::Random random (seed);
-
-    for (int ch = 0; ch < numChannels; ++ch)
-        for (int i = 0; i < numSamples; ++i)
-            buffer.setSample (ch, i, level * (2.0f * random.nextFloat() - 1.0f));
-
-    return buffer;
-}
 
 /** |H| of a biquad (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2) at frequency Hz, in dB. */
 inline double peakResponseDb (const StereoPeakFilter& f, double frequency, double sampleRate)
@@ -124,6 +62,7 @@ inline void applyOutputGain (juce::AudioBuffer<float>& buffer, double gain)
             buffer.setSample (ch, i, (float) (gain * (double) buffer.getSample (ch, i)));
 }
 
+/** Whether the samples from..to (exclusive) of the channel are all finite. */
 inline bool allFinite (const juce::AudioBuffer<float>& buffer, int channel, int from, int to)
 {
     for (int i = from; i < to; ++i)

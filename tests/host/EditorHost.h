@@ -35,7 +35,6 @@ public:
         backgroundColour. */
     unsigned long createWindow (int width, int height, int x = 0, int y = 0);
     void destroyWindow();
-    unsigned long getWindow() const noexcept    { return window; }
 
     /** Runs the loop for that long: calls the handlers of readable descriptors and due timers. */
     void runFor (std::chrono::milliseconds duration);
@@ -54,7 +53,6 @@ public:
     bool turnWheel (int x, int y, bool up);
 
     int getNumEventHandlers() const noexcept    { return (int) eventHandlers.size(); }
-    int getNumResizeRequests() const noexcept   { return resizeRequests; }
 
     static constexpr unsigned long backgroundColour = 0xff00ff;
 
@@ -93,11 +91,18 @@ private:
     _XDisplay* display = nullptr;
     unsigned long window = 0;
     int windowWidth = 0, windowHeight = 0;
-    int resizeRequests = 0;
     unsigned long inputEventTime = 0;
 
     std::vector<EventHandlerEntry> eventHandlers;
     std::vector<TimerEntry> timers;
 };
+
+/** Whether more than half of a grabbed window shows something other than the host's
+    background: the embedded view has painted.
+*/
+bool showsTheView (const juce::Image& window);
+
+/** Whether two pictures have the same size and the same pixels. */
+bool samePixels (const juce::Image& a, const juce::Image& b);
 
 } // namespace host

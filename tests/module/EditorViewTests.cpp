@@ -1,4 +1,4 @@
-#include "HostRunLoop.h"
+#include "EditorHostTest.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -11,45 +11,13 @@
 using namespace Steinberg;
 using namespace host;
 
-class EditorView : public ::testing::Test
+class EditorView : public EditorHostTest
 {
 protected:
-    void SetUp() override
-    {
-        frame = std::make_unique<EditorHost>();
-
-        if (! frame->hasDisplay())
-            GTEST_SKIP() << "no X server: set DISPLAY (for example to an Xvfb server)";
-
-        plugin = std::make_unique<HostedPlugin>();
-    }
-
-    void TearDown() override
-    {
-        plugin.reset();
-        frame.reset();
-    }
-
     IPtr<IPlugView> createView()
     {
         return owned (plugin->controller->createView (Vst::ViewType::kEditor));
     }
-
-    /** True when the window shows more than the host's background: the view has painted. */
-    static bool showsThePlugin (const juce::Image& image)
-    {
-        int foreign = 0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if ((image.getPixelAt (x, y).getARGB() & 0xffffff) != EditorHost::backgroundColour)
-                    ++foreign;
-
-        return foreign > image.getWidth() * image.getHeight() / 2;
-    }
-
-    std::unique_ptr<EditorHost> frame;
-    std::unique_ptr<HostedPlugin> plugin;
 };
 
 TEST_F (EditorView, OpensInAnX11WindowAndClosesCleanlySeveralTimes)
@@ -81,7 +49,7 @@ TEST_F (EditorView, OpensInAnX11WindowAndClosesCleanlySeveralTimes)
         const auto painted = frame->runUntil ([&]
                                               {
                                                   image = frame->grabWindow();
-                                                  return image.isValid() && showsThePlugin (image);
+                                                  return image.isValid() && showsTheView (image);
                                               },
                                               std::chrono::seconds (30));
         ASSERT_TRUE (image.isValid());

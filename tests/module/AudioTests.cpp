@@ -1,4 +1,5 @@
-#include "HostCases.h"
+#include "AudioCases.h"
+#include "FloatBits.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -11,16 +12,10 @@
 // when JUCE's VST3 client drives it, the analytic response of the filters, and bypass.
 
 using namespace host;
+using brenmark_test::bitsOf;
 
 namespace
 {
-    uint32_t bitsOf (float value)
-    {
-        uint32_t bits;
-        std::memcpy (&bits, &value, sizeof (bits));
-        return bits;
-    }
-
     ::testing::AssertionResult bitIdentical (const ChannelData& actual, const ChannelData& expected)
     {
         if (actual.size() != expected.size())
@@ -39,11 +34,6 @@ namespace
 
         return ::testing::AssertionSuccess();
     }
-
-    std::string caseName (const ::testing::TestParamInfo<AudioCase>& info)
-    {
-        return info.param.name;
-    }
 }
 
 //==============================================================================
@@ -61,7 +51,8 @@ TEST_P (ModuleAgainstDirect, OutputIsBitIdenticalToTheProcessorDrivenAsJuceDoes)
     EXPECT_FALSE (bitIdentical (viaModule, makeInput (c)));
 }
 
-INSTANTIATE_TEST_SUITE_P (HostAudio, ModuleAgainstDirect, ::testing::ValuesIn (equivalenceCases()), caseName);
+INSTANTIATE_TEST_SUITE_P (HostAudio, ModuleAgainstDirect, ::testing::ValuesIn (equivalenceCases()),
+                          ::testing::PrintToStringParamName());
 
 //==============================================================================
 namespace
@@ -186,11 +177,6 @@ namespace
     };
 
     void PrintTo (const ResponseCase& r, std::ostream* stream)    { *stream << r.name; }
-
-    std::string responseName (const ::testing::TestParamInfo<ResponseCase>& info)
-    {
-        return info.param.name;
-    }
 }
 
 class MagnitudeResponse : public ::testing::TestWithParam<ResponseCase> {};
@@ -244,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P (HostAudio, MagnitudeResponse,
                                              ResponseCase { "ShelvingTiltUp44k1",     0.25, 0.8f,  0.3f,  44100.0 },
                                              ResponseCase { "ShelvingTiltDown48k",    0.25, 0.15f, 0.7f,  48000.0 },
                                              ResponseCase { "ClassicFullTiltUp48k",   0.0,  1.0f,  0.5f,  48000.0 }),
-                          responseName);
+                          ::testing::PrintToStringParamName());
 
 //==============================================================================
 TEST (HostBypass, OutputEqualsInputWhileBypassIsOn)

@@ -1,6 +1,6 @@
-#include "HostCases.h"
+#include "AudioCases.h"
 
-#include <PluginProcessor.h>
+#include "ProcessorDriver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +27,6 @@ namespace
             phase -= twoPi;
 
         return value;
-    }
-
-    std::map<ParamID, juce::AudioProcessorParameter*> parametersByID (BrenmarkAudioProcessor& p)
-    {
-        return { { amountID, p.amountParam }, { centerID, p.centerParam }, { algoID, p.algoParam } };
     }
 }
 
@@ -196,40 +191,22 @@ ChannelData runThroughModule (const AudioCase& c)
 
 ChannelData runDirect (const AudioCase& c)
 {
-    BrenmarkAudioProcessor processor;
+    brenmark_test::ProcessorDriver driver (c.numChannels, c.sampleRate, AudioCase::maxBlockSize);
 
-    const auto set = c.numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (set);
-    layout.outputBuses.add (set);
-
-    if (! processor.setBusesLayout (layout))
-        throw std::runtime_error ("the processor refused the layout of " + c.name);
-
-    // JUCE's VST3 client: setupProcessing sets the rate and block size, setActive calls
-    // prepareToPlay.
-    processor.setRateAndBufferSizeDetails (c.sampleRate, AudioCase::maxBlockSize);
-    processor.prepareToPlay (c.sampleRate, AudioCase::maxBlockSize);
-
-    const auto parameters = parametersByID (processor);
-    juce::AudioParameterBool bypass ("byps", "Bypass", false);
+    const std::map<ParamID, juce::AudioProcessorParameter*> parameters {
+        { amountID, driver->amountParam }, { centerID, driver->centerParam }, { algoID, driver->algoParam },
+        { bypassID, &driver.bypassParameter() }
+    };
 
     auto output = makeInput (c);
-    juce::MidiBuffer midi;
     int position = 0;
 
     for (const int size : blockSchedule (c))
     {
         // Host changes reach the parameters before the block, the last point of each queue
-        // winning, and a value approximately equal to the current one is not set.
+        // winning.
         for (const auto& change : changesAt (c, position))
-        {
-            auto* parameter = change.id == bypassID ? static_cast<juce::AudioProcessorParameter*> (&bypass)
-                                                    : parameters.at (change.id);
-
-            if (! juce::approximatelyEqual (parameter->getValue(), (float) change.value))
-                parameter->setValueNotifyingHost ((float) change.value);
-        }
+            brenmark_test::ProcessorDriver::applyHostChange (*parameters.at (change.id), (float) change.value);
 
         std::vector<float*> channels;
 
@@ -237,12 +214,7 @@ ChannelData runDirect (const AudioCase& c)
             channels.push_back (channel.data() + position);
 
         juce::AudioBuffer<float> block (channels.data(), c.numChannels, size);
-
-        if (static_cast<juce::AudioProcessorParameter&> (bypass).getValue() >= 0.5f)
-            processor.processBlockBypassed (block, midi);
-        else
-            processor.processBlock (block, midi);
-
+        driver.process (block);
         position += size;
     }
 
@@ -347,11 +319,6 @@ std::vector<AudioCase> crossArchitectureCases()
     add ("ShelvingStereo48kImpulses", 48000.0, 2, 0.25, Signal::impulses);
     add ("ClassicMono44k1Impulses", 44100.0, 1, 0.0, Signal::impulses);
     return cases;
-}
-
-std::vector<ParameterChange> fixedStateValues()
-{
-    return { { amountID, 0.8 }, { centerID, 0.25 }, { algoID, 0.25 }, { bypassID, 1.0 } };
 }
 
 } // namespace host

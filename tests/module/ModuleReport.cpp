@@ -1,4 +1,4 @@
-#include "HostReport.h"
+#include "ModuleReport.h"
 #include "EditorCapture.h"
 
 #include <pluginterfaces/base/funknownimpl.h>
@@ -106,6 +106,11 @@ namespace
             for (const auto v : values)
                 lines.push_back (join ({ "text", std::to_string (id), number (v), plugin.getParamText (id, v) }));
     }
+}
+
+std::vector<ParameterChange> fixedStateValues()
+{
+    return { { amountID, 0.8 }, { centerID, 0.25 }, { algoID, 0.25 }, { bypassID, 1.0 } };
 }
 
 std::string normaliseState (const std::vector<uint8_t>& state)

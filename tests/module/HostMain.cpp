@@ -1,4 +1,4 @@
-#include "HostReport.h"
+#include "ModuleReport.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <iostream>
 
 // Without arguments of its own this is the test suite. "--dump" makes it write a report of
-// the module it loads instead (see HostReport.h), and "--probe" only shows that this build
+// the module it loads instead (see ModuleReport.h), and "--probe" only shows that this build
 // of the host can be started here.
 int main (int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "HostReport.h"
+#include "ModuleReport.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>

@@ -1,4 +1,4 @@
-#include "HostRunLoop.h"
+#include "EditorHostTest.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -64,24 +64,10 @@ namespace
     /** The host's side of the plug-in's own edits (the editor's knobs): each value goes on
         to the processor with the next process call, as hosts forward them.
     */
-    class ForwardingComponentHandler final : public Vst::IComponentHandler
+    class ForwardingComponentHandler final : public ComponentHandler
     {
     public:
         explicit ForwardingComponentHandler (PendingEdits& e) : edits (e) {}
-
-        tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-        {
-            QUERY_INTERFACE (iid, obj, FUnknown::iid, Vst::IComponentHandler)
-            QUERY_INTERFACE (iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
-            *obj = nullptr;
-            return kNoInterface;
-        }
-
-        BRENMARK_HOST_REFCOUNT
-
-        tresult PLUGIN_API beginEdit (Vst::ParamID) override                { return kResultOk; }
-        tresult PLUGIN_API endEdit (Vst::ParamID) override                  { return kResultOk; }
-        tresult PLUGIN_API restartComponent (int32) override                { return kResultOk; }
 
         tresult PLUGIN_API performEdit (Vst::ParamID id, Vst::ParamValue value) override
         {
@@ -178,53 +164,20 @@ namespace
         std::atomic<bool> keepGoing { true };
         std::thread thread;
     };
-
-    /** True when most of the window shows something else than the host's background. */
-    bool showsThePlugin (const juce::Image& image)
-    {
-        int foreign = 0;
-
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                if ((image.getPixelAt (x, y).getARGB() & 0xffffff) != EditorHost::backgroundColour)
-                    ++foreign;
-
-        return foreign > image.getWidth() * image.getHeight() / 2;
-    }
-
-    bool differ (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return true;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return true;
-
-        return false;
-    }
 }
 
-class ThreadStress : public ::testing::Test
+class ThreadStress : public EditorHostTest
 {
 protected:
     void SetUp() override
     {
-        frame = std::make_unique<EditorHost>();
+        EditorHostTest::SetUp();
 
-        if (! frame->hasDisplay())
-            GTEST_SKIP() << "no X server: set DISPLAY (for example to an Xvfb server)";
+        if (IsSkipped())
+            return;
 
-        plugin = std::make_unique<HostedPlugin>();
         plugin->controller->setComponentHandler (&componentHandler);
         ASSERT_TRUE (plugin->start (sampleRate, blockSize, numChannels));
-    }
-
-    void TearDown() override
-    {
-        plugin.reset();
-        frame.reset();
     }
 
     /** Moves every parameter, the host's bypass included, as a host does for the user: the
@@ -273,12 +226,12 @@ protected:
         ASSERT_EQ (view->attached (reinterpret_cast<void*> (window), kPlatformTypeX11EmbedWindowID), kResultTrue);
 
         juce::Image firstPaint;
-        EXPECT_TRUE (frame->runUntil ([&] { return showsThePlugin (firstPaint = frame->grabWindow()); }, patience))
+        EXPECT_TRUE (frame->runUntil ([&] { return showsTheView (firstPaint = frame->grabWindow()); }, patience))
             << "the editor did not paint";
 
         // Both threads keep moving the parameters; the editor's timer brings them to the knobs.
         moveEveryParameter();
-        EXPECT_TRUE (frame->runUntil ([&] { return differ (frame->grabWindow(), firstPaint); }, patience))
+        EXPECT_TRUE (frame->runUntil ([&] { return ! samePixels (frame->grabWindow(), firstPaint); }, patience))
             << "the knobs did not follow the parameters";
 
         // Knob moves, parameter moves and state loads while the timer reads the parameters.
@@ -311,8 +264,6 @@ protected:
 
     PendingEdits edits;
     ForwardingComponentHandler componentHandler { edits };
-    std::unique_ptr<EditorHost> frame;
-    std::unique_ptr<HostedPlugin> plugin;
     std::vector<uint8_t> previousState;
     int moves = 0;
 };

@@ -1,4 +1,4 @@
-#include "HostRunLoop.h"
+#include "EditorHost.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -33,6 +33,17 @@ namespace
         }
 
         return 0;
+    }
+
+    /** Removes every entry of that handler; whether there was any. */
+    template <typename Entries, typename Handler>
+    bool removeEntriesOf (Entries& entries, Handler* handler)
+    {
+        const auto before = entries.size();
+        entries.erase (std::remove_if (entries.begin(), entries.end(),
+                                       [handler] (const auto& entry) { return entry.handler == handler; }),
+                       entries.end());
+        return entries.size() != before;
     }
 }
 
@@ -252,8 +263,6 @@ tresult PLUGIN_API EditorHost::resizeView (IPlugView* view, ViewRect* newSize)
     if (view == nullptr || newSize == nullptr)
         return kInvalidArgument;
 
-    ++resizeRequests;
-
     if (display != nullptr && window != 0)
     {
         windowWidth = newSize->getWidth();
@@ -276,11 +285,7 @@ tresult PLUGIN_API EditorHost::registerEventHandler (Linux::IEventHandler* handl
 
 tresult PLUGIN_API EditorHost::unregisterEventHandler (Linux::IEventHandler* handler)
 {
-    const auto before = eventHandlers.size();
-    eventHandlers.erase (std::remove_if (eventHandlers.begin(), eventHandlers.end(),
-                                         [handler] (const EventHandlerEntry& e) { return e.handler == handler; }),
-                         eventHandlers.end());
-    return eventHandlers.size() != before ? kResultTrue : kInvalidArgument;
+    return removeEntriesOf (eventHandlers, handler) ? kResultTrue : kInvalidArgument;
 }
 
 tresult PLUGIN_API EditorHost::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
@@ -295,11 +300,7 @@ tresult PLUGIN_API EditorHost::registerTimer (Linux::ITimerHandler* handler, Lin
 
 tresult PLUGIN_API EditorHost::unregisterTimer (Linux::ITimerHandler* handler)
 {
-    const auto before = timers.size();
-    timers.erase (std::remove_if (timers.begin(), timers.end(),
-                                  [handler] (const TimerEntry& e) { return e.handler == handler; }),
-                  timers.end());
-    return timers.size() != before ? kResultTrue : kInvalidArgument;
+    return removeEntriesOf (timers, handler) ? kResultTrue : kInvalidArgument;
 }
 
 bool EditorHost::isRegistered (Linux::IEventHandler* handler, int fd) const
@@ -312,6 +313,32 @@ bool EditorHost::isRegistered (Linux::ITimerHandler* handler) const
 {
     return std::any_of (timers.begin(), timers.end(),
                         [&] (const TimerEntry& e) { return e.handler == handler; });
+}
+
+//==============================================================================
+bool showsTheView (const juce::Image& window)
+{
+    int foreign = 0;
+
+    for (int y = 0; y < window.getHeight(); ++y)
+        for (int x = 0; x < window.getWidth(); ++x)
+            if ((window.getPixelAt (x, y).getARGB() & 0xffffff) != EditorHost::backgroundColour)
+                ++foreign;
+
+    return foreign > window.getWidth() * window.getHeight() / 2;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
 }
 
 } // namespace host
