@@ -419,8 +419,8 @@ TEST (ClassicAgainstDesign, BandFiltersAgainOnceTheRateAllowsIt)
 TEST (ClassicAgainstDesign, SamplesProcessedOneByOneContinueTheStream)
 {
     SideBySide run (2, 48000.0);
-    run.set (amountIndex, 0.9f);
-    run.set (centerIndex, 0.3f);
+    run.automate (Parameter::amount, 0.9f);
+    run.automate (Parameter::center, 0.3f);
 
     for (int block = 0; block < 5; ++block)
     {
@@ -441,7 +441,7 @@ TEST (ClassicAgainstDesign, SamplesProcessedOneByOneContinueTheStream)
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
         {
-            const auto out = run.host->processSample (buffer.getSample (0, i), buffer.getSample (1, i));
+            const auto out = run.driver->processSample (buffer.getSample (0, i), buffer.getSample (1, i));
             ASSERT_EQ (bitsOf (out.left), bitsOf (expected.getSample (0, i))) << "sample " << i;
             ASSERT_EQ (bitsOf (out.right), bitsOf (expected.getSample (1, i))) << "sample " << i;
         }
