@@ -14,6 +14,7 @@
 #include "text/juce_XmlParseSafety.cpp"
 #include "parameters/juce_AudioParameterFloatQuelvar.cpp"
 #include "parameters/juce_AudioParameterFloatQuelvarText.cpp"
+#include "processors/juce_UtcClock.cpp"
 #include "processors/juce_SaveFacts.cpp"
 #include "processors/juce_AudioProcessorQuelvar.cpp"
 #include "processors/juce_AudioProcessorQuelvarState.cpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <PluginEditor.h>
+#include <BrenmarkAudioProcessorEditor.h>
 
 namespace editor_test
 {

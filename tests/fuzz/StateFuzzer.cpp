@@ -1,6 +1,6 @@
 #include "FixedSaveFacts.h"
 
-#include <PluginProcessor.h>
+#include <BrenmarkAudioProcessor.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // What the processor tests read from the processor's filters and how they render them: the
 // responses of its designs, and copies of its shelves run over a buffer.
 
-#include <PluginProcessor.h>
+#include <BrenmarkAudioProcessor.h>
 
 #include <cmath>
 #include <complex>

@@ -2,7 +2,7 @@
 
 #include "HostView.h"
 
-#include <PluginProcessor.h>
+#include <BrenmarkAudioProcessor.h>
 
 using namespace brenmark_test;
 

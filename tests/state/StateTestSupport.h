@@ -6,7 +6,7 @@
 #include "HostView.h"
 #include "ProcessorDriver.h"
 
-#include <PluginProcessor.h>
+#include <BrenmarkAudioProcessor.h>
 
 #include <array>
 #include <memory>

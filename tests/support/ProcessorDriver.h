@@ -2,7 +2,7 @@
 
 #include "HostView.h"
 
-#include <PluginProcessor.h>
+#include <BrenmarkAudioProcessor.h>
 
 #include <memory>
 #include <stdexcept>

@@ -1,5 +1,5 @@
-#include "PluginProcessor.h"
-#include "PluginEditor.h"
+#include "BrenmarkAudioProcessor.h"
+#include "BrenmarkAudioProcessorEditor.h"
 
 //==============================================================================
 BrenmarkAudioProcessor::BrenmarkAudioProcessor()

@@ -1,4 +1,4 @@
-#include "PluginEditor.h"
+#include "BrenmarkAudioProcessorEditor.h"
 
 #include <cstdio>
 

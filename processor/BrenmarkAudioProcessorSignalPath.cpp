@@ -1,4 +1,4 @@
-#include "PluginProcessor.h"
+#include "BrenmarkAudioProcessor.h"
 
 // The tilt's coefficient computation and its two signal paths. Every constant below is the
 // single-precision value that the design uses, written out in full; "f" marks arithmetic

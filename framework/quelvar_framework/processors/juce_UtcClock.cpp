@@ -1,8 +1,6 @@
 // The save time must stay right after January 2038 on 32-bit targets too: the build selects
 // the C library's 64-bit time_t for every 32-bit Linux target (see the top-level CMakeLists.txt).
 
-#include "processors/juce_UtcClock.h"
-
 #include <ctime>
 
 namespace juce::quelvar

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "BrenmarkAudioProcessor.h"
 #include "ParameterSlider.h"
 #include "QuelvarLookAndFeel.h"
 
