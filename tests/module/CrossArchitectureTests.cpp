@@ -1,4 +1,5 @@
 #include "ModuleReport.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -122,10 +123,9 @@ TEST (CrossArchitecture, I386ModuleMatchesThisModule)
                                   << "\n(BRENMARK_I386_EMULATOR names the emulator for 32-bit programs; scripts/test sets it)";
     ASSERT_NE (probe.output.find ("32-bit"), std::string::npos) << probe.output;
 
-    const auto directory = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                               .getNonexistentChildFile ("brenmark-cross-architecture", "");
-    ASSERT_TRUE (directory.createDirectory());
-    const juce::ScopeGuard removeDirectory { [&] { directory.deleteRecursively(); } };
+    const brenmark_test::TemporaryFolder temporary ("brenmark-cross-architecture");
+    const auto& directory = temporary.getFolder();
+    ASSERT_TRUE (directory.isDirectory());
 
     // This module's report, and the state it saves, for the i386 module to load.
     const auto own = makeReport (nullptr);

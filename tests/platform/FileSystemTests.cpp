@@ -1,3 +1,5 @@
+#include "TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -15,16 +17,6 @@
 
 namespace
 {
-    /** A new, empty folder in the temporary directory, deleted with everything in it. */
-    struct TemporaryFolder
-    {
-        TemporaryFolder()   { EXPECT_TRUE (folder.createDirectory()) << folder.getFullPathName(); }
-        ~TemporaryFolder()  { folder.deleteRecursively(); }
-
-        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                      .getNonexistentChildFile ("brenmark-files", "");
-    };
-
     std::set<juce::String> namesIn (const juce::File& root, const juce::Array<juce::File>& files)
     {
         std::set<juce::String> names;
@@ -47,8 +39,8 @@ namespace
 
 TEST (FileSystem, ListsTheFilesOfAFolder)
 {
-    TemporaryFolder temporary;
-    const auto& root = temporary.folder;
+    brenmark_test::TemporaryFolder temporary ("brenmark-files");
+    const auto& root = temporary.getFolder();
 
     for (auto* name : { "a.txt", "b.txt", "c.dat", "sub/d.txt", "sub/deeper/e.dat" })
         makeFile (root.getChildFile (name));
@@ -123,8 +115,8 @@ TEST (FileSystem, SeesFilesAndFoldersDatedPast2038)
         {
             SCOPED_TRACE ("dated " + std::to_string (ms) + " ms after 1970 by " + dating.how);
 
-            TemporaryFolder temporary;
-            const auto folder = temporary.folder.getChildFile ("folder");
+            brenmark_test::TemporaryFolder temporary ("brenmark-files");
+            const auto folder = temporary.getFolder().getChildFile ("folder");
             const auto file = folder.getChildFile ("file.txt");
             makeFile (file);
 
@@ -139,7 +131,7 @@ TEST (FileSystem, SeesFilesAndFoldersDatedPast2038)
             EXPECT_TRUE (folder.isDirectory());
             EXPECT_EQ (file.loadFileAsString(), file.getFileName());
 
-            EXPECT_EQ (namesIn (temporary.folder, temporary.folder.findChildFiles (juce::File::findDirectories, false)),
+            EXPECT_EQ (namesIn (temporary.getFolder(), temporary.getFolder().findChildFiles (juce::File::findDirectories, false)),
                        std::set<juce::String> { "folder" });
             EXPECT_EQ (namesIn (folder, folder.findChildFiles (juce::File::findFiles, false)),
                        std::set<juce::String> { "file.txt" });
@@ -149,8 +141,8 @@ TEST (FileSystem, SeesFilesAndFoldersDatedPast2038)
 
 TEST (FileSystem, ReadsAndWritesPast4GiB)
 {
-    TemporaryFolder temporary;
-    const auto file = temporary.folder.getChildFile ("large.bin");
+    brenmark_test::TemporaryFolder temporary ("brenmark-files");
+    const auto file = temporary.getFolder().getChildFile ("large.bin");
 
     // Past the end of a signed and of an unsigned 32-bit offset; written sparsely, the file
     // takes next to no disk space.
