@@ -171,14 +171,11 @@ void AudioProcessorQuelvar::runSampleLoop (Hooks& hooks, const LoopChannels& cha
         const auto counter = (sampleCounter + 1) & 0xffff;
         sampleCounter = counter;
 
-        // The test on every sample is a relaxed load, so that the compiler may keep the
-        // hooks' state in registers across it; the exchange that clears the flag acquires
-        // what the raising thread wrote before its raise. A raise that comes between the
-        // test and the clear is served by the call that follows the clear, so no request
-        // is lost.
-        // An update is rare, and the compiler is told so: it then keeps the hooks' state in
-        // registers from sample to sample and saves it only around the call, which, like
-        // any call, may overwrite every floating-point register.
+        // The test on every sample is a relaxed load, and marked as rarely true, so that the
+        // compiler keeps the hooks' state in registers from sample to sample and saves it
+        // only around the update call. The exchange that clears the flag acquires what the
+        // raising thread wrote before its raise; a raise that comes between the test and
+        // the clear is served by the call that follows the clear, so no request is lost.
         if (__builtin_expect (needsUpdate.load (std::memory_order_relaxed) || counter == 0, false))
         {
             needsUpdate.exchange (false, std::memory_order_acq_rel);
