@@ -24,6 +24,9 @@ BrenmarkAudioProcessor::BrenmarkAudioProcessor()
 
     algoParam = new Param ("algo", "Algorithm", 0.0f, 1.0f, 0, algorithmNames, 5);
     addParameter (algoParam);
+
+    for (auto& filter : spareShelfFilters)
+        filter = juce::dsp::IIR::Filter<float> (new juce::dsp::IIR::Coefficients<float> (1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f));
 }
 
 BrenmarkAudioProcessor::~BrenmarkAudioProcessor()
@@ -32,6 +35,14 @@ BrenmarkAudioProcessor::~BrenmarkAudioProcessor()
 
     for (int i = numPeakFilters; --i >= 0;)
         delete peakFilters[i];
+}
+
+//==============================================================================
+void BrenmarkAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    // Raised before the framework asks for the update, so that this update sees it.
+    shelvesStartAfresh = true;
+    AudioProcessorQuelvar::prepareToPlay (sampleRate, maximumExpectedSamplesPerBlock);
 }
 
 //==============================================================================

@@ -20,6 +20,9 @@ public:
     ~BrenmarkAudioProcessor() override;
 
     //==============================================================================
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+
+    //==============================================================================
     const juce::String getName() const override;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
@@ -108,6 +111,34 @@ private:
     void storeClassicHistories (const ClassicHistories& histories) noexcept;
 
     bool isShelving();
+
+    //==============================================================================
+    /** Gives the four shelves the coefficients of the tilt g (dB) at the rate fs. They keep
+        their memory, so that the signal carries on through the update, except where starting
+        them from zero cannot be heard: when processing starts afresh, and when this block did
+        not run them.
+    */
+    void updateShelves (double fs, float g);
+
+    /** Puts second-order filters into the shelf chains: see spareShelfFilters. */
+    void makeShelvesSecondOrder() noexcept;
+
+    /** Raised at construction and by prepareToPlay() (on the message thread): the next update
+        starts the shelves from zero. Taken by that update, on the audio thread.
+    */
+    std::atomic<bool> shelvesStartAfresh { true };
+
+    /** Whether the shelving pass ran over the block now being processed. */
+    bool shelvesRanThisBlock = false;
+
+    /** Second-order filters, made with the processor, for the shelf chains to take over at
+        their first design. The chains start with JUCE's first-order identity filters, and a
+        JUCE filter whose order changes reallocates its memory: swapping whole filters moves
+        that memory instead, so that the audio thread never allocates. Afterwards these hold
+        the chains' first filters until the processor goes.
+    */
+    juce::dsp::IIR::Filter<float> spareShelfFilters[4];
+    bool shelvesAreSecondOrder = false;
 
     // The value of "algo" that isShelving() last looked at, and the path it picks.
     float lastAlgoValue = std::numeric_limits<float>::quiet_NaN();

@@ -37,7 +37,7 @@ namespace
     constexpr float shelfQ = 0.3499999940395355f;
     constexpr float outputGainFactor = 0.16666659712791443f;
 
-    using Coefficients = juce::dsp::IIR::Coefficients<float>;
+    using ShelfCoefficients = juce::dsp::IIR::ArrayCoefficients<float>;
 
     void runShelf (BrenmarkAudioProcessor::ShelfChain& chain, juce::dsp::AudioBlock<float>& channel)
     {
@@ -81,23 +81,44 @@ void BrenmarkAudioProcessor::updateParameters()
     const float center = centerParam->get();
     outputGain = (double) expf (((0.5f - center) * g) * outputGainFactor);
 
-    lowShelfLeft.reset();
-    lowShelfRight.reset();
-    highShelfLeft.reset();
-    highShelfRight.reset();
+    updateShelves (fs, g);
+}
 
+void BrenmarkAudioProcessor::updateShelves (double fs, float g)
+{
+    const bool startFromZero = shelvesStartAfresh.exchange (false) || ! shelvesRanThisBlock;
+
+    if (! shelvesAreSecondOrder)
+        makeShelvesSecondOrder();
+
+    // Written into the coefficient objects that the filters own, which normalise them as
+    // JUCE's coefficient factories do: the same values, without allocating new objects.
     const float lowShelfDb = (-g) * shelfGainFactor;
-    lowShelfLeft.get<0>().coefficients = Coefficients::makeLowShelf (fs, lowShelfFrequency, shelfQ, juce::Decibels::decibelsToGain (lowShelfDb));
-    lowShelfRight.get<0>().coefficients = Coefficients::makeLowShelf (fs, lowShelfFrequency, shelfQ, juce::Decibels::decibelsToGain (lowShelfDb));
+    const auto lowShelf = ShelfCoefficients::makeLowShelf (fs, lowShelfFrequency, shelfQ, juce::Decibels::decibelsToGain (lowShelfDb));
+    *lowShelfLeft.get<0>().coefficients = lowShelf;
+    *lowShelfRight.get<0>().coefficients = lowShelf;
 
     const float highShelfDb = g * shelfGainFactor;
-    highShelfLeft.get<0>().coefficients = Coefficients::makeHighShelf (fs, highShelfFrequency, shelfQ, juce::Decibels::decibelsToGain (highShelfDb));
-    highShelfRight.get<0>().coefficients = Coefficients::makeHighShelf (fs, highShelfFrequency, shelfQ, juce::Decibels::decibelsToGain (highShelfDb));
+    const auto highShelf = ShelfCoefficients::makeHighShelf (fs, highShelfFrequency, shelfQ, juce::Decibels::decibelsToGain (highShelfDb));
+    *highShelfLeft.get<0>().coefficients = highShelf;
+    *highShelfRight.get<0>().coefficients = highShelf;
 
-    lowShelfLeft.reset();
-    lowShelfRight.reset();
-    highShelfLeft.reset();
-    highShelfRight.reset();
+    if (startFromZero)
+    {
+        lowShelfLeft.reset();
+        lowShelfRight.reset();
+        highShelfLeft.reset();
+        highShelfRight.reset();
+    }
+}
+
+void BrenmarkAudioProcessor::makeShelvesSecondOrder() noexcept
+{
+    std::swap (lowShelfLeft.get<0>(), spareShelfFilters[0]);
+    std::swap (lowShelfRight.get<0>(), spareShelfFilters[1]);
+    std::swap (highShelfLeft.get<0>(), spareShelfFilters[2]);
+    std::swap (highShelfRight.get<0>(), spareShelfFilters[3]);
+    shelvesAreSecondOrder = true;
 }
 
 // The framework's loop, calling this class's hooks directly so that processSample() is
@@ -108,6 +129,7 @@ void BrenmarkAudioProcessor::processSampleLoop (const LoopChannels& channels)
     SampleLoopHooks hooks { *this, loadClassicHistories() };
     runSampleLoop (hooks, channels);
     storeClassicHistories (hooks.histories);
+    shelvesRanThisBlock = false;
 }
 
 // One sample on its own, as the framework's loop through the virtual hooks asks for it.
@@ -142,7 +164,9 @@ void BrenmarkAudioProcessor::storeClassicHistories (const ClassicHistories& hist
 
 void BrenmarkAudioProcessor::preprocessBlock (juce::AudioBuffer<float>& buffer, int)
 {
-    if (! isShelving() || buffer.getNumChannels() < 1)
+    shelvesRanThisBlock = isShelving() && buffer.getNumChannels() >= 1;
+
+    if (! shelvesRanThisBlock)
         return;
 
     juce::dsp::AudioBlock<float> block (buffer);
