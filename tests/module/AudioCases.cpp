@@ -1,6 +1,7 @@
 #include "AudioCases.h"
 
 #include "ProcessorDriver.h"
+#include "ShelvingReference.h"
 
 #include <algorithm>
 #include <cmath>
@@ -215,6 +216,50 @@ ChannelData runDirect (const AudioCase& c)
 
         juce::AudioBuffer<float> block (channels.data(), c.numChannels, size);
         driver.process (block);
+        position += size;
+    }
+
+    return output;
+}
+
+ChannelData renderDesign (const AudioCase& c)
+{
+    brenmark_reference::ClassicProcessor classic;
+    brenmark_reference::ShelvingProcessor shelving;
+    brenmark_reference::HostSettings settings;
+    settings.rate = c.sampleRate;
+
+    auto output = makeInput (c);
+    ChannelData shelved ((size_t) c.numChannels);
+    int position = 0;
+
+    for (const int size : blockSchedule (c))
+    {
+        for (const auto& change : c.changes)
+        {
+            if (change.sample != position)
+                continue;
+
+            if (change.id == amountID)       settings.amount = (float) change.value;
+            else if (change.id == centerID)  settings.center = (float) change.value;
+            else if (change.id == algoID)    settings.algo = (float) change.value;
+        }
+
+        // Both renderings run every block, so that each follows the updates; each computes
+        // the output of its own path only.
+        for (int channel = 0; channel < c.numChannels; ++channel)
+            shelved[(size_t) channel].assign (output[(size_t) channel].begin() + position,
+                                              output[(size_t) channel].begin() + position + size);
+
+        const bool stereo = c.numChannels > 1;
+        classic.processBlock (output[0].data() + position, stereo ? output[1].data() + position : nullptr, size, settings);
+        shelving.processBlock (shelved[0].data(), stereo ? shelved[1].data() : nullptr, size, settings);
+
+        if (brenmark_reference::ClassicProcessor::isShelving (settings.algo))
+            for (int channel = 0; channel < c.numChannels; ++channel)
+                std::copy (shelved[(size_t) channel].begin(), shelved[(size_t) channel].end(),
+                           output[(size_t) channel].begin() + position);
+
         position += size;
     }
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // Audio runs shared by the tests and the report mode: the signals, the host's block
-// schedule with its parameter changes, and the two ways of running them (through the
-// loaded module, and through BrenmarkAudioProcessor directly, driven as JUCE's VST3 client
-// drives it).
+// schedule with its parameter changes, and the ways of running them: through the loaded
+// module, through BrenmarkAudioProcessor directly, driven as JUCE's VST3 client drives it,
+// and through the plain renderings of the design.
 
 #include "HostedPlugin.h"
 
@@ -67,6 +67,12 @@ ChannelData runThroughModule (const AudioCase& c);
     with its bypassed processing while "Bypass" is on.
 */
 ChannelData runDirect (const AudioCase& c);
+
+/** The case's output as the plain renderings of the design give it (tests/support): each
+    block that starts in "Shelving" from the "Shelving" rendering, every other block from the
+    "Classic" one. Bypass is not rendered.
+*/
+ChannelData renderDesign (const AudioCase& c);
 
 /** Cases for the module-against-direct comparison. */
 std::vector<AudioCase> equivalenceCases();

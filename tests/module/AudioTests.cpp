@@ -1,5 +1,4 @@
-#include "AudioCases.h"
-#include "FloatBits.h"
+#include "BitIdentical.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -12,29 +11,6 @@
 // when JUCE's VST3 client drives it, the analytic response of the filters, and bypass.
 
 using namespace host;
-using brenmark_test::bitsOf;
-
-namespace
-{
-    ::testing::AssertionResult bitIdentical (const ChannelData& actual, const ChannelData& expected)
-    {
-        if (actual.size() != expected.size())
-            return ::testing::AssertionFailure() << actual.size() << " channels instead of " << expected.size();
-
-        for (size_t channel = 0; channel < actual.size(); ++channel)
-        {
-            if (actual[channel].size() != expected[channel].size())
-                return ::testing::AssertionFailure() << "channel " << channel << " has the wrong length";
-
-            for (size_t i = 0; i < actual[channel].size(); ++i)
-                if (bitsOf (actual[channel][i]) != bitsOf (expected[channel][i]))
-                    return ::testing::AssertionFailure() << "channel " << channel << " differs first at sample " << i
-                                                         << ": " << actual[channel][i] << " instead of " << expected[channel][i];
-        }
-
-        return ::testing::AssertionSuccess();
-    }
-}
 
 //==============================================================================
 class ModuleAgainstDirect : public ::testing::TestWithParam<AudioCase> {};
@@ -191,8 +167,7 @@ TEST_P (MagnitudeResponse, MatchesTheAnalyticResponseWithinFiveHundredthsOfADeci
 
     for (const double frequency : { 50.0, 200.0, 1000.0, 5000.0, 15000.0 })
     {
-        // The run stays below the 65536-sample coefficient refresh, which restarts the
-        // shelves from zero; the fit takes the second half, after the filters have settled.
+        // The fit takes the second half of the run, after the filters have settled.
         AudioCase c;
         c.name = r.name;
         c.sampleRate = r.sampleRate;

@@ -1,6 +1,5 @@
 #include "AudioCases.h"
 
-#include <ClassicReference.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,38 +11,6 @@ using namespace host;
 
 namespace
 {
-    /** The case's output as the rendering of the design gives it. */
-    ChannelData renderDesign (const AudioCase& c)
-    {
-        brenmark_reference::ClassicProcessor reference;
-        brenmark_reference::HostSettings settings;
-        settings.rate = c.sampleRate;
-
-        auto output = makeInput (c);
-        const auto blocks = blockSchedule (c);
-        int position = 0;
-
-        for (const int size : blocks)
-        {
-            for (const auto& change : c.changes)
-            {
-                if (change.sample != position)
-                    continue;
-
-                if (change.id == amountID)       settings.amount = (float) change.value;
-                else if (change.id == centerID)  settings.center = (float) change.value;
-                else if (change.id == algoID)    settings.algo = (float) change.value;
-            }
-
-            reference.processBlock (output[0].data() + position,
-                                    c.numChannels > 1 ? output[1].data() + position : nullptr,
-                                    size, settings);
-            position += size;
-        }
-
-        return output;
-    }
-
     ::testing::AssertionResult sameBitsAndFinite (const ChannelData& actual, const ChannelData& expected)
     {
         for (size_t channel = 0; channel < expected.size(); ++channel)

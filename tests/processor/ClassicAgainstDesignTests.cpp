@@ -1,85 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "ClassicReference.h"
+#include "DesignSideBySide.h"
 #include "FilterAnalysis.h"
-#include "FloatBits.h"
-#include "ProcessorDriver.h"
 
 // "Classic" through processBlock, bit for bit against the plain rendering of its design
-// (tests/support/ClassicReference.h).
+// (tests/support/ClassicReference.h); detours through "Shelving" are held to its own
+// rendering.
 
 using namespace brenmark_test;
 
 namespace
 {
-    enum class Parameter { amount, center, algo };
-
-    /** The plug-in and the rendering of its design, driven in step by the same host. */
-    struct SideBySide
-    {
-        SideBySide (int channels, double rate)
-            : driver (channels, rate), numChannels (channels)
-        {
-            settings.rate = rate;
-        }
-
-        /** Host automation of both: no update is requested. */
-        void automate (Parameter parameter, float value)
-        {
-            switch (parameter)
-            {
-                case Parameter::amount: hostView (*driver->amountParam).setValue (value); settings.amount = value; break;
-                case Parameter::center: hostView (*driver->centerParam).setValue (value); settings.center = value; break;
-                case Parameter::algo:   hostView (*driver->algoParam).setValue (value);   settings.algo = value;   break;
-            }
-        }
-
-        void prepare (double rate)
-        {
-            driver.prepare (rate, 512);
-            settings.rate = rate;
-            reference.requestUpdate();
-        }
-
-        void raiseUpdate()
-        {
-            driver->needsUpdate = true;
-            reference.requestUpdate();
-        }
-
-        /** Processes the block in place through both; fails at the first sample whose bits
-            differ. In "Shelving" the outputs are not compared: only the rendering's counter
-            and updates follow.
-        */
-        ::testing::AssertionResult process (juce::AudioBuffer<float>& block)
-        {
-            auto expected = block;
-            reference.processBlock (expected.getWritePointer (0), numChannels > 1 ? expected.getWritePointer (1) : nullptr,
-                                    expected.getNumSamples(), settings);
-
-            driver.process (block);
-            const auto first = samplesSoFar;
-            samplesSoFar += block.getNumSamples();
-
-            if (brenmark_reference::ClassicProcessor::isShelving (settings.algo))
-                return ::testing::AssertionSuccess();
-
-            for (int ch = 0; ch < numChannels; ++ch)
-                for (int i = 0; i < block.getNumSamples(); ++i)
-                    if (bitsOf (block.getSample (ch, i)) != bitsOf (expected.getSample (ch, i)))
-                        return ::testing::AssertionFailure() << "channel " << ch << " differs first at sample " << first + i << ": "
-                                                             << block.getSample (ch, i) << " instead of " << expected.getSample (ch, i);
-
-            return ::testing::AssertionSuccess();
-        }
-
-        ProcessorDriver driver;
-        int numChannels;
-        brenmark_reference::HostSettings settings;
-        brenmark_reference::ClassicProcessor reference;
-        long long samplesSoFar = 0;
-    };
-
     bool designIsFinite (const StereoPeakFilter& f)
     {
         for (const double c : { f.b0, f.b1, f.b2, f.a0, f.a1, f.a2 })
@@ -434,7 +365,7 @@ TEST (ClassicAgainstDesign, SamplesProcessedOneByOneContinueTheStream)
         }
 
         auto expected = buffer;
-        run.reference.processBlock (expected.getWritePointer (0), expected.getWritePointer (1),
+        run.classic.processBlock (expected.getWritePointer (0), expected.getWritePointer (1),
                                     expected.getNumSamples(), run.settings);
 
         const juce::ScopedNoDenormals noDenormals;      // as processBlock runs its hooks

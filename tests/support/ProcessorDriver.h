@@ -116,4 +116,19 @@ inline juce::AudioBuffer<float> makeNoise (int numChannels, int numSamples, floa
     return buffer;
 }
 
+/** The state chunk that a new processor with these normalised values of "amount", "center"
+    and "algo" saves: a state for a host to load into another one.
+*/
+inline juce::MemoryBlock savedStateWith (float amount, float center, float algo)
+{
+    ProcessorDriver other;
+    hostView (*other->amountParam).setValue (amount);
+    hostView (*other->centerParam).setValue (center);
+    hostView (*other->algoParam).setValue (algo);
+
+    juce::MemoryBlock state;
+    other->getStateInformation (state);
+    return state;
+}
+
 } // namespace brenmark_test
