@@ -42,10 +42,8 @@ namespace
             // Room for every edit the plug-in may report back in the whole run.
             for (const auto id : allParameterIDs)
             {
-                Vst::IParamValueQueue* queue = nullptr;
                 int32 index = 0;
-                queue = outputChanges.addParameterData (id, index);
-                static_cast<ParamValueQueue*> (queue)->points.reserve (4096);
+                static_cast<ParamValueQueue*> (outputChanges.addParameterData (id, index))->points.reserve (4096);
             }
         }
 
@@ -99,15 +97,16 @@ namespace
             return heapCalls;
         }
 
-        /** The blocks so far that made a heap call, and how many each made. */
+        /** process(), noting the block in blocksWithHeapCalls if it made a heap call. */
         void processAndNote (const std::string& what, const std::vector<ParameterChange>& changes = {})
         {
             if (const auto heapCalls = process (changes); heapCalls != 0)
-                blocksWithHeapCalls.push_back (what + " (block from sample " + std::to_string (position - blockSize)
-                                               + "): " + std::to_string (heapCalls));
+                blocksWithHeapCalls += "\n  " + what + " (block from sample " + std::to_string (position - blockSize)
+                                     + "): " + std::to_string (heapCalls);
         }
 
-        std::vector<std::string> blocksWithHeapCalls;
+        /** The blocks so far that made a heap call, a line each, and how many each made. */
+        std::string blocksWithHeapCalls;
         long long position = 0;
 
     private:
@@ -116,16 +115,6 @@ namespace
         std::vector<float*> inputPointers, outputPointers;
         ParameterChanges inputChanges, outputChanges;
     };
-
-    std::string describe (const std::vector<std::string>& blocks)
-    {
-        std::string text;
-
-        for (const auto& block : blocks)
-            text += "\n  " + block;
-
-        return text;
-    }
 
     /** A state saved by another instance, with other values than the run's. */
     std::vector<uint8_t> otherState (double algo)
@@ -175,7 +164,7 @@ TEST_P (ModuleRealTime, ProcessMakesNoHeapCallFromTheFirstBlockOn)
         audio.processAndNote ("algorithm switched", { { algoID, otherAlgo } });
         audio.processAndNote ("algorithm switched back", { { algoID, row.algo } });
 
-        EXPECT_TRUE (audio.blocksWithHeapCalls.empty()) << "heap calls inside process():" << describe (audio.blocksWithHeapCalls);
+        EXPECT_TRUE (audio.blocksWithHeapCalls.empty()) << "heap calls inside process():" << audio.blocksWithHeapCalls;
     }
 
     // setupProcessing and setActive again: prepareToPlay, and the first update after it.
@@ -185,7 +174,7 @@ TEST_P (ModuleRealTime, ProcessMakesNoHeapCallFromTheFirstBlockOn)
     for (int block = 0; block < 4; ++block)
         audio.processAndNote ("after a new processing setup");
 
-    EXPECT_TRUE (audio.blocksWithHeapCalls.empty()) << "heap calls inside process():" << describe (audio.blocksWithHeapCalls);
+    EXPECT_TRUE (audio.blocksWithHeapCalls.empty()) << "heap calls inside process():" << audio.blocksWithHeapCalls;
 }
 
 INSTANTIATE_TEST_SUITE_P (HostAudio, ModuleRealTime,
@@ -235,5 +224,5 @@ TEST_F (ModuleRealTimeWithEditor, KnobMovesMakeNoHeapCallInProcess)
     frame->runFor (std::chrono::milliseconds (50));
     frame->destroyWindow();
 
-    EXPECT_TRUE (audio.blocksWithHeapCalls.empty()) << "heap calls inside process():" << describe (audio.blocksWithHeapCalls);
+    EXPECT_TRUE (audio.blocksWithHeapCalls.empty()) << "heap calls inside process():" << audio.blocksWithHeapCalls;
 }
